@@ -1,0 +1,132 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <functional>
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* arg;  // nullptr: takes no value
+    const char* help;
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+bool ParseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParsePair(const std::string& s, char sep, int& a, int& b) {
+    const auto at = s.find(sep);
+    return at != std::string::npos && ParseInt(s.substr(0, at), a) && ParseInt(s.substr(at + 1), b);
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--help", nullptr, "list the flags and exit",
+         [](Options& o, const std::string&) { return o.help = true; }},
+        {"--headless", nullptr, "run without a window (the autoplay demo where there is no display)",
+         [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--fullscreen", nullptr, "open the window full screen",
+         [](Options& o, const std::string&) { return o.fullscreen = true; }},
+        {"--device", nullptr, "read touches (the phone path) instead of the desktop mouse",
+         [](Options& o, const std::string&) { return o.device = true; }},
+        {"--frames", "N", "stop after N frames",
+         [](Options& o, const std::string& v) { return ParseInt(v, o.frames) && o.frames >= 0; }},
+        {"--autoplay", nullptr, "let the solver turn the maze",
+         [](Options& o, const std::string&) { return o.autoplay = true; }},
+        {"--levels", "A-B", "play levels A to B headless and report each",
+         [](Options& o, const std::string& v) {
+             return ParsePair(v, '-', o.levelFrom, o.levelTo) && o.levelFrom >= 1 &&
+                    o.levelTo >= o.levelFrom;
+         }},
+        {"--level", "L", "play one maze of level L (with --sublevel)",
+         [](Options& o, const std::string& v) { return ParseInt(v, o.level) && o.level >= 1; }},
+        {"--sublevel", "S", "sub-level of --level, from 0",
+         [](Options& o, const std::string& v) { return ParseInt(v, o.sublevel) && o.sublevel >= 0; }},
+        {"--cohort", "TEXT", "cohort text that switches features on (e.g. \"Follow Filled\")",
+         [](Options& o, const std::string& v) { return (o.cohort = v), true; }},
+        {"--prefs", "PATH", "saved-progress file (default: the user's data folder)",
+         [](Options& o, const std::string& v) { return (o.prefs = v), !v.empty(); }},
+        {"--screenshot", "FILE", "render offscreen, write a PNG at --at seconds and exit",
+         [](Options& o, const std::string& v) { return (o.screenshot = v), !v.empty(); }},
+        {"--at", "SECONDS", "game time of the screenshot (default 2)",
+         [](Options& o, const std::string& v) { return ParseFloat(v, o.at) && o.at >= 0; }},
+        {"--size", "WxH", "size of the picture drawn (default 540x960)",
+         [](Options& o, const std::string& v) {
+             return ParsePair(v, 'x', o.width, o.height) && o.width >= 16 && o.height >= 16 &&
+                    o.width <= 8192 && o.height <= 8192;
+         }},
+        {"--events", nullptr, "headless: print analytics events on stdout",
+         [](Options& o, const std::string&) { return o.events = true; }},
+        {"--ads", "ready|none", "whether simulated adverts are available",
+         [](Options& o, const std::string& v) { return (o.ads = v), v == "ready" || v == "none"; }},
+        {"--ad-outcome", "watched|closed", "headless: how a rewarded advert ends",
+         [](Options& o, const std::string& v) {
+             return (o.adOutcome = v), v == "watched" || v == "closed";
+         }},
+        {"--draw-maze", "SPEC", "draw a maze's build commands as SVG (LEVEL:SUBLEVEL or FAMILY:PARAMS)",
+         [](Options& o, const std::string& v) { return (o.drawMaze = v), !v.empty(); }},
+        {"--seed", "N", "seed of --draw-maze with explicit parameters",
+         [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
+        {"--svg", "FILE", "output of --draw-maze",
+         [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags())
+            if (name == f.name) flag = &f;
+        if (!flag) {
+            r.error = "unknown flag: " + args[i] + " (see --help)";
+            return r;
+        }
+        if (flag->arg && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                r.error = "flag " + name + " needs a value " + flag->arg;
+                return r;
+            }
+            value = args[++i];
+        } else if (!flag->arg && inlineValue) {
+            r.error = "flag " + name + " takes no value";
+            return r;
+        }
+        if (!flag->apply(r.options, value)) {
+            r.error = "bad value for " + name + ": '" + value + "' (expected " + flag->arg + ")";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string HelpText() {
+    std::string out = "usage: mazegame [flags]\n\nTurn the maze with a finger (or the mouse, or the arrow keys)\n"
+                      "and pour every ball out.\n\nflags:\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name + (f.arg ? std::string(" ") + f.arg : "");
+        if (left.size() < 28) left.resize(28, ' ');
+        out += left + " " + f.help + "\n";
+    }
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Command-line options of mazegame. Parse never exits; the caller decides.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool autoplay = false;
+    bool events = false;
+    bool device = false;  // touch path instead of the desktop mouse path
+    int frames = -1;
+    std::optional<std::string> cohort;
+    std::string prefs;
+    std::string screenshot;
+    float at = 2.0f;
+    int width = 540, height = 960;
+    int levelFrom = -1, levelTo = -1;  // --levels A-B
+    int level = -1, sublevel = 0;
+    std::string ads = "ready";
+    std::string adOutcome = "watched";
+    std::string drawMaze;
+    int seed = 0;
+    std::string svg;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();

@@ -1,0 +1,252 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+static std::map<std::string, Scene::Builder>& Builders() {
+    static std::map<std::string, Scene::Builder> builders;
+    return builders;
+}
+
+void Scene::RegisterBuilder(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+}
+
+Scene::Scene(Clock* clock) : _clock(clock) {
+    if (!_clock) {
+        _ownClock = std::make_unique<Clock>();
+        _clock = _ownClock.get();
+    }
+}
+
+Scene::~Scene() { Clear(); }
+
+SceneObject* Scene::CreateObject(const std::string& name, Transform* parent) {
+    _objects.push_back(std::make_unique<SceneObject>(this, name));
+    SceneObject* o = _objects.back().get();
+    if (parent) o->transform()->SetParent(parent, false);
+    return o;
+}
+
+SceneObject* Scene::Instantiate(const Template& t, Transform* parent) {
+    if (!t) return nullptr;
+    ++_building;
+    SceneObject* o = t.build(*this);
+    if (o && parent) o->transform()->SetParent(parent, false);
+    --_building;
+    if (_building == 0) FlushAwake();
+    return o;
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || object->destroyed()) return;
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (Transform* c : o->transform()->children()) stack.push_back(c->gameObject());
+    }
+    object->SetActive(false);
+    for (SceneObject* o : subtree) {
+        for (auto& c : o->_components) {
+            Disable(c.get());
+            if (c->_awakened && !c->_destroyed) c->OnDestroy();
+            c->_destroyed = true;
+        }
+        o->_destroyed = true;
+        o->_activeInHierarchy = false;
+    }
+    object->transform()->DetachFromParent();
+    _pendingDestroy.push_back(object);
+    _componentsDirty = true;
+}
+
+void Scene::RemoveObject(SceneObject* o) {
+    std::vector<SceneObject*> subtree{o};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform()->children())
+            subtree.push_back(c->gameObject());
+    std::sort(subtree.begin(), subtree.end());
+    std::erase_if(_objects, [&](const std::unique_ptr<SceneObject>& p) {
+        return std::binary_search(subtree.begin(), subtree.end(), p.get());
+    });
+}
+
+void Scene::DestroyPending() {
+    if (_componentsDirty) {
+        std::erase_if(_components, [](Component* c) { return c->_destroyed; });
+        std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
+        std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
+        _componentsDirty = false;
+    }
+    auto pending = std::move(_pendingDestroy);
+    _pendingDestroy.clear();
+    for (SceneObject* o : pending) RemoveObject(o);
+}
+
+SceneObject* Scene::FindWithTag(const std::string& tag) const {
+    for (auto& o : _objects)
+        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : _objects)
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+    for (auto& o : _objects)
+        if (o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void Scene::Load(const std::string& name) {
+    Clear();
+    _name = name;
+    auto it = Builders().find(name);
+    if (it == Builders().end()) return;
+    ++_building;
+    it->second(*this);
+    --_building;
+    FlushAwake();
+}
+
+void Scene::Clear() {
+    _sequences.StopEverything();
+    std::vector<SceneObject*> roots;
+    for (auto& o : _objects)
+        if (!o->transform()->parent() && !o->destroyed()) roots.push_back(o.get());
+    for (SceneObject* r : roots) Destroy(r);
+    _pendingDestroy.clear();
+    _objects.clear();
+    _components.clear();
+    _pendingAwake.clear();
+    _pendingStart.clear();
+    _componentsDirty = false;
+    _accumulator = 0;
+}
+
+void Scene::OnComponentAdded(Component* c) {
+    _components.push_back(c);
+    _pendingAwake.push_back(c);
+    if (_building == 0) FlushAwake();
+}
+
+void Scene::FlushAwake() {
+    while (!_pendingAwake.empty()) {
+        auto batch = std::move(_pendingAwake);
+        _pendingAwake.clear();
+        for (Component* c : batch) {
+            if (c->_destroyed || c->_awakened || !c->_object->activeInHierarchy()) continue;
+            c->_awakened = true;
+            c->Awake();
+        }
+        for (Component* c : batch)
+            if (c->_awakened && c->_enabled && c->_object->activeInHierarchy()) Enable(c);
+    }
+}
+
+void Scene::OnObjectActivated(SceneObject* o) {
+    for (auto& cp : o->_components) {
+        Component* c = cp.get();
+        if (c->_destroyed) continue;
+        if (!c->_awakened) {
+            if (_building > 0) {
+                _pendingAwake.push_back(c);
+                continue;
+            }
+            c->_awakened = true;
+            c->Awake();
+            if (!o->activeInHierarchy()) return;  // Awake turned it off again
+        }
+        if (c->_enabled) Enable(c);
+    }
+}
+
+void Scene::OnObjectDeactivated(SceneObject* o) {
+    for (auto& c : o->_components) Disable(c.get());
+}
+
+void Scene::Enable(Component* c) {
+    if (c->_live || c->_destroyed) return;
+    c->_live = true;
+    c->OnEnable();
+    if (!c->_started && !c->_startQueued) {
+        c->_startQueued = true;
+        _pendingStart.push_back(c);
+    }
+}
+
+void Scene::Disable(Component* c) {
+    if (!c->_live) return;
+    c->_live = false;
+    _sequences.StopAll(c);
+    c->OnDisable();
+}
+
+void Scene::RunStarts() {
+    while (!_pendingStart.empty()) {
+        auto batch = std::move(_pendingStart);
+        _pendingStart.clear();
+        for (Component* c : batch) {
+            c->_startQueued = false;
+            if (c->_destroyed || c->_started) continue;
+            if (!c->_live) continue;  // queued again when it is next enabled
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::Frame(float dt) {
+    _clock->AdvanceFrame(dt);
+    _sequences.SetNow(_clock->frameCount(), _clock->time());
+    FlushAwake();
+    RunStarts();
+
+    _accumulator += _clock->deltaTime();
+    int steps = 0;
+    while (_accumulator + 1e-7 >= fixedDeltaTime) {
+        if (steps == maxFixedStepsPerFrame) {
+            _accumulator = 0;
+            break;
+        }
+        _clock->BeginFixedStep(fixedDeltaTime);
+        const size_t n = _components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c->_live && c->_started) c->FixedUpdate();
+        }
+        if (_physics) _physics->Step(fixedDeltaTime);
+        _clock->EndFixedStep();
+        _accumulator -= fixedDeltaTime;
+        ++steps;
+    }
+    RunStarts();
+
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_live && c->_started) c->Update();
+    }
+    _sequences.Resume(_clock->frameCount(), _clock->time());
+    n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_live && c->_started) c->LateUpdate();
+    }
+    DestroyPending();
+    if (!_pendingLoad.empty()) {
+        const std::string next = std::move(_pendingLoad);
+        _pendingLoad.clear();
+        Load(next);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The scene: owns every scene object, runs the frame loop, finds objects by
+// tag, instantiates templates and reloads itself by name.
+//
+// One frame (Frame):
+//   pending Awakes and Starts; as many 0.02 s fixed steps as the accumulated
+//   time asks (FixedUpdate of all, then the physics step with its trigger
+//   notifications); Starts of objects activated meanwhile; Update; sequences
+//   whose wait is over; LateUpdate; deferred destruction and scene reload.
+// Input is read by the caller before Frame and drawing happens after it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Clock.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sequence/SequenceRunner.h"
+
+namespace engine {
+
+class Scene;
+
+// Builds a fresh copy of a piece of scene; the copy's root is returned.
+struct Template {
+    std::string name;
+    std::function<SceneObject*(Scene&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// A part of the engine stepped with the fixed step (physics).
+class FixedStepSystem {
+public:
+    virtual ~FixedStepSystem() = default;
+    virtual void Step(float dt) = 0;
+};
+
+// Global drawing settings that the game writes (shadow distance, fog, sky).
+struct Material;
+struct RenderSettings {
+    float shadowDistance = 100;
+    bool fog = false;
+    Rgba fogColor{0.5f, 0.5f, 0.5f, 1};
+    float fogStartDistance = 0;
+    float fogEndDistance = 300;
+    std::shared_ptr<Material> skybox;
+    Rgba ambientLight{0.45f, 0.45f, 0.5f, 1};
+};
+
+class Scene {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    explicit Scene(Clock* clock = nullptr);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Clock& clock() { return *_clock; }
+    SequenceRunner& sequences() { return _sequences; }
+    RenderSettings renderSettings;
+    float fixedDeltaTime = 0.02f;
+    int maxFixedStepsPerFrame = 8;
+    // Frame rate the game asks for (-1: platform default).
+    int targetFrameRate = -1;
+
+    // The physics world, if any; stepped after each round of FixedUpdate.
+    void SetPhysics(FixedStepSystem* physics) { _physics = physics; }
+    FixedStepSystem* physics() const { return _physics; }
+
+    SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Copy of a template placed under parent with the template's local values.
+    SceneObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    // Deactivates now, frees at the end of the frame (children included).
+    void Destroy(SceneObject* object);
+
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    SceneObject* Find(const std::string& name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : _objects)
+            if (!o->destroyed() && o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void ForEach(const std::function<void(T&)>& fn) const {
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c)) fn(*t);
+    }
+    const std::vector<Component*>& components() const { return _components; }
+    size_t objectCount() const { return _objects.size(); }
+
+    // Scene builders by name; Load runs one at once, LoadScene at the end of
+    // the current frame (from inside game code).
+    static void RegisterBuilder(const std::string& name, Builder builder);
+    void Load(const std::string& name);
+    void LoadScene(const std::string& name) { _pendingLoad = name; }
+    const std::string& name() const { return _name; }
+    void Clear();
+
+    void Frame(float dt);
+    // Calls pending Awake and OnEnable; done by Frame, Instantiate and Load.
+    void FlushAwake();
+
+    // Called by SceneObject and Component.
+    void OnComponentAdded(Component* c);
+    void OnObjectActivated(SceneObject* o);
+    void OnObjectDeactivated(SceneObject* o);
+    void Enable(Component* c);
+    void Disable(Component* c);
+
+private:
+    void RunStarts();
+    void DestroyPending();
+    void RemoveObject(SceneObject* o);
+
+    Clock* _clock;
+    std::unique_ptr<Clock> _ownClock;
+    SequenceRunner _sequences;
+    FixedStepSystem* _physics = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<Component*> _components;
+    std::vector<Component*> _pendingAwake;
+    std::vector<Component*> _pendingStart;
+    std::vector<SceneObject*> _pendingDestroy;
+    int _building = 0;
+    double _accumulator = 0;
+    std::string _name;
+    std::string _pendingLoad;
+    bool _componentsDirty = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "game/LevelMgr.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/Localization.h"
+#include "engine/platform/Preferences.h"
+#include "meta/ProgressPanelV2.h"
+#include "storage/LongValue.h"
+#include "storage/PrefKeys.h"
+
+using engine::Localization;
+using engine::Preferences;
+
+int LevelMgr::TransformDispLevel(int level) {
+    // Mathematical remainder so that a level below 1 still maps into 1..100.
+    int r = (level - 1) % 100;
+    if (r < 0) r += 100;
+    return 100 - r;
+}
+
+void LevelMgr::Awake() {
+    _level = Preferences::ReadInt(keys::Level, 1);
+    _score = 0;
+    const std::int64_t older = Preferences::ReadInt(keys::BestScore, 0);
+    _bestScore = storage::ReadLong(keys::BestScore, older);
+    _subLevelsCnt = 3;
+    ShowScore();
+    ShowBest(Localization::Translate("Best_Key") + " " + std::to_string(_bestScore));
+    if (progressPanel) progressPanel->SetActive(false);
+    if (progressPanelV2) progressPanelV2->gameObject()->SetActive(true);
+}
+
+void LevelMgr::ShowScore() {
+    const std::string s = std::to_string(_score);
+    for (engine::Text* t : {startMenuScoreOutput, gameMenuScoreOutput, finishMenuScoreOutput,
+                            altFinishMenuScoreOutput})
+        if (t) t->text = s;
+}
+
+void LevelMgr::ShowBest(const std::string& text) {
+    for (engine::Text* t : {finishMenuBestScoreOutput, altFinishMenuBestScoreOutput})
+        if (t) t->text = text;
+}
+
+void LevelMgr::Init(int subLevelsCnt) {
+    _subLevelsCnt = subLevelsCnt + 1;
+    if (levelOutput)
+        levelOutput->text = Localization::Translate("Level") + " " + std::to_string(GetDispLevel());
+    _levelScore = 0;
+    _progress = 0;
+    if (progressPanelV2) progressPanelV2->Init(GetDispLevel(), subLevelsCnt);
+}
+
+void LevelMgr::IncLevel() {
+    const int passed = std::max(Preferences::ReadInt(keys::MaxPassedLevel, 0), _level);
+    Preferences::WriteInt(keys::MaxPassedLevel, passed);
+    _level += 1;
+    Preferences::WriteInt(keys::Level, _level);
+}
+
+void LevelMgr::IncProgress() {
+    if (progressPanelV2) progressPanelV2->IncProgress();
+    _progress += 1;
+}
+
+void LevelMgr::Update() {
+    const int n = static_cast<int>(subLevelProgressPoints.size());
+    const int m = _subLevelsCnt;
+    const engine::Rgba dim{60 / 255.0f, 60 / 255.0f, 60 / 255.0f, 0.6f};
+    for (int i = 0; i < n; ++i) {
+        engine::SceneObject* point = subLevelProgressPoints[i];
+        if (i < n - m) {
+            point->SetActive(false);
+            continue;
+        }
+        point->SetActive(true);
+        point->transform()->SetLocalPosition(
+            {-50.0f * m + (static_cast<float>(i - (n - m)) + 0.5f) * 100.0f, 0, 0});
+        if (auto* img = point->GetComponent<engine::Image>()) img->color = dim;
+    }
+    const int current = _progress + n - m;
+    if (current >= 0 && current < n)
+        if (auto* img = subLevelProgressPoints[current]->GetComponent<engine::Image>())
+            img->color = {dim.r, dim.g, dim.b, 1};
+    if (_bestScore < _score) {
+        _bestScore = _score;
+        storage::WriteLong(keys::BestScore, _bestScore);
+        ShowBest("New Best!");
+    }
+    ShowScore();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Level number, sub-level progress and the three scores (running, level,
+// best). Loads and stores the level and best score, writes the score texts.
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
+
+class ProgressPanelV2;
+
+class LevelMgr : public engine::Component {
+public:
+    std::vector<engine::SceneObject*> subLevelProgressPoints;
+    engine::Text* levelOutput = nullptr;
+    engine::Text* startMenuScoreOutput = nullptr;
+    engine::Text* gameMenuScoreOutput = nullptr;
+    engine::Text* finishMenuScoreOutput = nullptr;
+    engine::Text* finishMenuBestScoreOutput = nullptr;
+    engine::Text* altFinishMenuScoreOutput = nullptr;
+    engine::Text* altFinishMenuBestScoreOutput = nullptr;
+    engine::SceneObject* progressPanel = nullptr;
+    ProgressPanelV2* progressPanelV2 = nullptr;
+
+    void Awake() override;
+    void Update() override;
+
+    int GetLevel() const { return _level; }
+    static bool IsBoss(int level) { return level % 10 == 0; }
+    bool IsBossLevel() const { return IsBoss(_level); }
+    int GetProgress() const { return _progress; }
+    void IncLevel();
+    void IncProgress();
+    void InitScore() { _score = 0; }
+    void AddScore(std::int64_t value) {
+        _levelScore += value;
+        _score += value;
+    }
+    std::int64_t GetScore() const { return _score; }
+    std::int64_t GetBestScore() const { return _bestScore; }
+    std::int64_t GetLevelScore() const { return _levelScore; }
+    void DoubleLevelScore() { _levelScore *= 2; }
+    static int TransformDispLevel(int level);
+    int GetDispLevel() const { return TransformDispLevel(_level); }
+    void Init(int subLevelsCnt);
+    int subLevelsCnt() const { return _subLevelsCnt; }
+
+private:
+    void ShowScore();
+    void ShowBest(const std::string& text);
+
+    int _level = 1;
+    int _subLevelsCnt = 3;
+    int _progress = 0;
+    std::int64_t _score = 0;
+    std::int64_t _bestScore = 0;
+    std::int64_t _levelScore = 0;
+};
