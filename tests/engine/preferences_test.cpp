@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/platform/Preferences.h"
+#include "storage/LongValue.h"
+
+using engine::Preferences;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreferencesFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("prefs-test-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "prefs.db").string();
+    }
+    void TearDown() override {
+        Preferences::Close();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::string path;
+};
+
+}  // namespace
+
+TEST_F(PreferencesFile, WritesSurviveReopenAndAbsentKeysGiveDefaults) {
+    Preferences::Open(path);
+    EXPECT_EQ(Preferences::ReadInt("Level", 1), 1);
+    Preferences::WriteInt("Level", 7);
+    Preferences::WriteInt("Level", 8);
+    Preferences::WriteInt("Neg", -5);
+    Preferences::WriteText("cohort", "Follow Filled");
+    Preferences::Close();
+    Preferences::Open(path);
+    EXPECT_EQ(Preferences::ReadInt("Level", 1), 8);
+    EXPECT_EQ(Preferences::ReadInt("Neg", 0), -5);
+    EXPECT_EQ(Preferences::ReadInt("level", 1), 1) << "keys are case-sensitive";
+    EXPECT_EQ(Preferences::ReadText("cohort").value_or(""), "Follow Filled");
+    EXPECT_FALSE(Preferences::ReadText("none").has_value());
+    EXPECT_EQ(Preferences::FailedWrites(), 0);
+}
+
+TEST_F(PreferencesFile, GarbageFileIsMovedAsideAndGameStartsOnDefaults) {
+    { std::ofstream(path) << "this is not a database, just some text that is long enough"; }
+    testing::internal::CaptureStderr();
+    Preferences::Open(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(Preferences::ReadInt("Level", 1), 1);
+    Preferences::WriteInt("Level", 3);
+    Preferences::Close();
+    int asideCount = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find("prefs.db.bad-") == 0) {
+            ++asideCount;
+            std::ifstream in(e.path());
+            std::string s((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(s.rfind("this is not a database", 0), 0u) << "kept, not deleted";
+        }
+    EXPECT_EQ(asideCount, 1);
+    Preferences::Open(path);
+    EXPECT_EQ(Preferences::ReadInt("Level", 1), 3);
+}
+
+TEST_F(PreferencesFile, UnwritableLocationFallsBackToMemory) {
+    const std::string blocked = (dir / "file-not-dir").string();
+    { std::ofstream(blocked) << "x"; }
+    testing::internal::CaptureStderr();
+    Preferences::Open(blocked + "/prefs.db");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(err.empty());
+    Preferences::WriteInt("Level", 4);
+    EXPECT_EQ(Preferences::ReadInt("Level", 1), 4);
+}
+
+TEST_F(PreferencesFile, FailedWriteIsReportedAndPlayGoesOn) {
+    Preferences::Open(path);
+    Preferences::WriteInt("Level", 2);
+    // A second connection holding the write lock makes our writes fail.
+    const pid_t child = fork();
+    if (child == 0) {
+        // A connection of its own: the inherited one belongs to the parent.
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Other', 1);", nullptr,
+                     nullptr, nullptr);
+        sleep(30);
+        _exit(0);
+    }
+    usleep(300 * 1000);
+    testing::internal::CaptureStderr();
+    Preferences::WriteInt("Level", 5);
+    const std::string err = testing::internal::GetCapturedStderr();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_NE(err.find("write failed"), std::string::npos) << err;
+    EXPECT_GE(Preferences::FailedWrites(), 1);
+    EXPECT_EQ(Preferences::ReadInt("Level", 1), 5) << "the session keeps the value";
+}
+
+// A child writes in a loop and reports each committed write through a pipe;
+// it is killed at a random moment. Every reported write must be on disk and
+// no 64-bit value may be half written.
+TEST_F(PreferencesFile, KilledWriterLosesNoCommittedWrite) {
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 8; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            Preferences::Open(path);
+            for (int i = 1;; ++i) {
+                Preferences::WriteInt("Counter", i);
+                // Both halves change on every write: low = i, high = -i.
+                storage::WriteLong("Pair", storage::Combine(-i, i));
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(fds[1]);
+        usleep(std::uniform_int_distribution<int>(5000, 60000)(rng));
+        kill(child, SIGKILL);
+        int last = 0, v;
+        while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+        close(fds[0]);
+        waitpid(child, nullptr, 0);
+        ASSERT_GT(last, 0);
+
+        Preferences::Open(path);
+        const int counter = Preferences::ReadInt("Counter", 0);
+        EXPECT_GE(counter, last) << "round " << round;
+        EXPECT_LE(counter, last + 1);
+        const std::int64_t pair = storage::ReadLong("Pair", 0);
+        const int low = storage::LowBits(pair), high = storage::HighBits(pair);
+        EXPECT_EQ(high, -low) << "half-written pair in round " << round;
+        EXPECT_GE(low, last);
+        Preferences::Close();
+    }
+}

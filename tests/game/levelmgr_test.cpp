@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "game/LevelMgr.h"
+#include "storage/LongValue.h"
+
+using namespace engine;
+
+namespace {
+
+struct LevelMgrTest : ::testing::Test {
+    void SetUp() override { Preferences::Open(":memory:"); }
+    void TearDown() override { Preferences::Close(); }
+
+    LevelMgr* Make() {
+        SceneObject* o = scene.CreateObject("lm");
+        o->SetActive(false);
+        lm = o->AddComponent<LevelMgr>();
+        for (auto** t : {&lm->finishMenuBestScoreOutput, &lm->gameMenuScoreOutput})
+            *t = scene.CreateObject("t")->AddComponent<Text>();
+        for (int i = 0; i < 5; ++i) {
+            SceneObject* p = scene.CreateObject("p");
+            p->AddComponent<Image>();
+            lm->subLevelProgressPoints.push_back(p);
+        }
+        o->SetActive(true);
+        return lm;
+    }
+    Scene scene;
+    LevelMgr* lm = nullptr;
+};
+
+}  // namespace
+
+TEST(LevelRules, BossAndDisplayNumbers) {
+    for (int l : {10, 20, 30, 100, 250 * 10}) EXPECT_TRUE(LevelMgr::IsBoss(l)) << l;
+    for (int l : {1, 9, 11, 15, 99}) EXPECT_FALSE(LevelMgr::IsBoss(l)) << l;
+    const std::pair<int, int> shown[] = {{1, 100}, {2, 99}, {99, 2}, {100, 1}, {101, 100}, {250, 51}};
+    for (auto [level, disp] : shown) EXPECT_EQ(LevelMgr::TransformDispLevel(level), disp) << level;
+}
+
+TEST_F(LevelMgrTest, LoadsLevelAndTakesOverAnOlderPlainBestScore) {
+    Preferences::WriteInt("Level", 12);
+    Preferences::WriteInt("BestScore", 1234);
+    Make();
+    EXPECT_EQ(lm->GetLevel(), 12);
+    EXPECT_EQ(lm->GetBestScore(), 1234);
+    EXPECT_EQ(lm->finishMenuBestScoreOutput->text, "Best 1234");
+}
+
+TEST_F(LevelMgrTest, NewBestOnlyWhenScorePassesItAndIsStoredAsPair) {
+    Preferences::WriteInt("BestScore", 1234);
+    Make();
+    lm->AddScore(1234);
+    scene.Frame(0.016f);
+    EXPECT_EQ(lm->finishMenuBestScoreOutput->text, "Best 1234") << "equal is not a new best";
+    lm->AddScore(766);
+    scene.Frame(0.016f);
+    EXPECT_EQ(lm->GetBestScore(), 2000);
+    EXPECT_EQ(lm->finishMenuBestScoreOutput->text, "New Best!");
+    EXPECT_EQ(lm->gameMenuScoreOutput->text, "2000");
+    EXPECT_EQ(storage::ReadLong("BestScore", 0), 2000);
+    EXPECT_EQ(Preferences::ReadInt("BestScore", 0), 1234) << "the old entry is left alone";
+    lm->AddScore(5000000000LL);
+    scene.Frame(0.016f);
+    EXPECT_EQ(storage::ReadLong("BestScore", 0), 5000002000LL);
+}
+
+TEST_F(LevelMgrTest, IncLevelKeepsTheHigherPassedLevel) {
+    Preferences::WriteInt("Level", 7);
+    Preferences::WriteInt("MaxPassedLevel", 12);
+    Make();
+    lm->IncLevel();
+    EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 12);
+    EXPECT_EQ(Preferences::ReadInt("Level", 0), 8);
+    EXPECT_EQ(lm->GetLevel(), 8);
+    lm->IncLevel();
+    lm->IncLevel();
+    lm->IncLevel();
+    lm->IncLevel();
+    lm->IncLevel();
+    EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 12);
+    lm->IncLevel();
+    EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 13);
+}
+
+TEST_F(LevelMgrTest, ScoresMoveTogetherAndLevelScoreResetsPerLevel) {
+    Make();
+    lm->Init(3);
+    lm->AddScore(50);
+    lm->DoubleLevelScore();
+    EXPECT_EQ(lm->GetLevelScore(), 100);
+    EXPECT_EQ(lm->GetScore(), 50);
+    lm->Init(2);
+    EXPECT_EQ(lm->GetLevelScore(), 0);
+    EXPECT_EQ(lm->GetScore(), 50);
+    lm->InitScore();
+    EXPECT_EQ(lm->GetScore(), 0);
+}
+
+TEST_F(LevelMgrTest, ProgressPointsCentredAndCurrentOneHighlighted) {
+    Make();
+    lm->Init(3);  // four points shown out of five
+    lm->IncProgress();
+    scene.Frame(0.016f);
+    EXPECT_FALSE(lm->subLevelProgressPoints[0]->activeSelf());
+    const float xs[] = {-150, -50, 50, 150};
+    for (int i = 1; i < 5; ++i) {
+        SceneObject* p = lm->subLevelProgressPoints[i];
+        EXPECT_TRUE(p->activeSelf());
+        EXPECT_FLOAT_EQ(p->transform()->localPosition().x, xs[i - 1]);
+        EXPECT_FLOAT_EQ(p->GetComponent<Image>()->color.a, i == 2 ? 1.0f : 0.6f);
+    }
+}
