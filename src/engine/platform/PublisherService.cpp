@@ -1,14 +1,96 @@
 #include "engine/platform/PublisherService.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/platform/CallbackQueue.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Preferences.h"
 
 namespace engine {
 
 namespace {
+
 constexpr const char* kOverrideKey = "publisher.cohort_override";
+constexpr const char* kPrivacyAnsweredKey = "publisher.privacy_answered";
+constexpr const char* kPromotedAsset = "cross_promo_tile";
+
 std::optional<std::string> g_launch;
 std::optional<std::string> g_override;
 bool g_overrideLoaded = false;
+
+struct State {
+    PublisherSettings settings;
+    PublisherOverlays overlays;
+    PublisherService::Flag adDone;  // completion of the advert on screen
+    float adElapsed = 0;
+    double time = 0;
+    std::optional<double> lastAdEnd;
+    PublisherService::Done privacySettingsClosed;
+    CallbackQueue due;
+};
+
+State g;
+
+void EndAd(bool watched) {
+    g.due.Post([done = std::move(g.adDone), watched] {
+        if (done) done(watched);
+    });
+    g.adDone = nullptr;
+    g.overlays.ad = {};
+    g.lastAdEnd = g.time;
+}
+
+void StartAd(AdKind kind, float duration, PublisherService::Flag done) {
+    g.overlays.ad = {kind, duration, duration, kind == AdKind::Rewarded};
+    g.adDone = std::move(done);
+    g.adElapsed = 0;
+}
+
+void AdvanceAd(float dt) {
+    AdOverlay& ad = g.overlays.ad;
+    if (ad.kind == AdKind::None) return;
+    g.adElapsed += dt;
+    ad.secondsLeft = std::max(0.0f, ad.duration - g.adElapsed);
+    ad.canClose = ad.kind == AdKind::Rewarded || g.adElapsed >= PublisherService::kInterstitialCloseAfter;
+    const bool viewerCloses = ad.kind == AdKind::Rewarded && g.settings.unattendedWatch == false &&
+                              g.adElapsed >= PublisherService::kUnattendedCloseAfter;
+    if (viewerCloses)
+        EndAd(false);
+    else if (ad.secondsLeft <= 0)
+        EndAd(true);
+}
+
+bool InterstitialAllowed(bool ignoreConditions) {
+    if (!g.settings.adsReady || g.overlays.ad.kind != AdKind::None) return false;
+    return ignoreConditions || !g.lastAdEnd ||
+           g.time - *g.lastAdEnd >= PublisherService::kInterstitialGap;
+}
+
+std::string TimeField() {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "{\"time\":%.3f,", g.time);
+    return buf;
+}
+
+void AppendToLog(const std::string& line) {
+    const std::string path = PublisherService::EventLogPath();
+    if (path.empty()) return;
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (!f || std::fputs(line.c_str(), f) < 0 || std::fclose(f) != 0)
+        std::fprintf(stderr, "publisher: could not append to the event log %s\n", path.c_str());
+}
+
+void Emit(const std::string& fields) {
+    const std::string line = TimeField() + fields + "}\n";
+    AppendToLog(line);
+    if (g.settings.echoEvents) {
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> PublisherService::RequestCohort() {
@@ -34,6 +116,104 @@ void PublisherService::ResetForTests(std::optional<std::string> cohort) {
     g_launch = std::move(cohort);
     g_override.reset();
     g_overrideLoaded = true;
+    g = State{};
+}
+
+void PublisherService::Configure(PublisherSettings settings) { g.settings = std::move(settings); }
+const PublisherSettings& PublisherService::Settings() { return g.settings; }
+const PublisherOverlays& PublisherService::Overlays() { return g.overlays; }
+
+void PublisherService::Tick(float dt) {
+    g.time += dt;
+    AdvanceAd(dt);
+    g.due.RunPending();
+}
+
+void PublisherService::ReportLevelStart() { Emit("\"event\":\"level_start\""); }
+
+void PublisherService::ReportLevelEnd(bool levelComplete, float score) {
+    Emit(std::string("\"event\":\"level_end\",\"levelComplete\":") +
+         (levelComplete ? "true" : "false") + ",\"score\":" + JsonNumber(score));
+}
+
+void PublisherService::ReportEvent(const std::string& name) {
+    Emit("\"event\":\"custom\",\"name\":" + JsonString(name));
+}
+
+std::string PublisherService::EventLogPath() {
+    if (!g.settings.eventLogPath.empty()) return g.settings.eventLogPath;
+    const std::string& prefs = Preferences::Path();
+    if (!Preferences::IsOpen() || prefs.empty() || prefs == ":memory:") return "";
+    return (std::filesystem::path(prefs).parent_path() / "events.jsonl").string();
+}
+
+void PublisherService::ShowBannerAd(Flag onResult) {
+    const bool shown = g.settings.adsReady;
+    g.overlays.banner = shown;
+    if (onResult) g.due.Post([onResult, shown] { onResult(shown); });
+}
+
+void PublisherService::ShowInterstitialAd(Done onComplete, bool ignoreConditions) {
+    auto done = [onComplete = std::move(onComplete)](bool) {
+        if (onComplete) onComplete();
+    };
+    if (InterstitialAllowed(ignoreConditions))
+        StartAd(AdKind::Interstitial, kInterstitialSeconds, std::move(done));
+    else
+        g.due.Post([done] { done(false); });
+}
+
+bool PublisherService::IsRewardedAdReady() {
+    return g.settings.adsReady && g.overlays.ad.kind == AdKind::None;
+}
+
+void PublisherService::ShowRewardedAd(Flag onComplete) {
+    if (IsRewardedAdReady())
+        StartAd(AdKind::Rewarded, kRewardedSeconds, std::move(onComplete));
+    else if (onComplete)
+        g.due.Post([onComplete] { onComplete(false); });
+}
+
+void PublisherService::CloseAd() {
+    if (g.overlays.ad.kind == AdKind::None || !g.overlays.ad.canClose) return;
+    EndAd(false);
+}
+
+void PublisherService::ShowCrossPromotion(std::function<void(const std::string&)> onSuccess,
+                                          Done onFail) {
+    g.overlays.crossPromotion = g.settings.adsReady;
+    if (g.settings.adsReady && onSuccess)
+        g.due.Post([onSuccess] { onSuccess(kPromotedAsset); });
+    else if (!g.settings.adsReady && onFail)
+        g.due.Post(onFail);
+}
+
+void PublisherService::HideCrossPromotion() { g.overlays.crossPromotion = false; }
+
+void PublisherService::ShowPrivacyBanner() {
+    if (g.settings.privacyApplies && !Preferences::ReadText(kPrivacyAnsweredKey))
+        g.overlays.privacyBanner = true;
+}
+
+void PublisherService::AnswerPrivacyBanner() {
+    g.overlays.privacyBanner = false;
+    Preferences::WriteText(kPrivacyAnsweredKey, "1");
+}
+
+void PublisherService::RequestPrivacyApplicability(Flag onResult) {
+    if (onResult) g.due.Post([onResult, applies = g.settings.privacyApplies] { onResult(applies); });
+}
+
+void PublisherService::ShowPrivacySettings(Done onClosed) {
+    g.overlays.privacySettings = true;
+    g.privacySettingsClosed = std::move(onClosed);
+}
+
+void PublisherService::ClosePrivacySettings() {
+    if (!g.overlays.privacySettings) return;
+    g.overlays.privacySettings = false;
+    g.due.Post(std::move(g.privacySettingsClosed));
+    g.privacySettingsClosed = nullptr;
 }
 
 }  // namespace engine
