@@ -16,8 +16,8 @@ void FinishButton::HandleClick() {
         PublisherService::ReportLevelEnd(false, static_cast<float>(levelMgr->GetScore()));
     // The level moves on only here: the service calls back whether or not
     // an advert was shown.
-    PublisherService::ShowInterstitialAd(_lifetime.Guard([this] {
+    auto moveOn = _lifetime.Guard([this] {
         if (GameSystem* gameSystem = GameSystem::Find(scene())) gameSystem->InitGame(isContinue);
-    }),
-                                         false);
+    });
+    PublisherService::ShowInterstitialAd(std::move(moveOn), false);
 }

@@ -19,6 +19,7 @@ public:
     void Init(std::function<void()> clickCallback, std::function<void()> secondLiveCallback);
     void Update() override;
 
+    // Seconds left on the offer.
     float progress() const { return _progress; }
 
 private:

@@ -76,10 +76,11 @@ void UIMgr::ShowAltFinishMenu(std::int64_t levelScore, std::function<void()> dou
         return;
     }
     offer->SetActive(true);
-    plusLiveButton->Init([] {}, [this, income, doubleCallback = std::move(doubleCallback)] {
-        incomeOutput->text = income + " x2";
-        if (doubleCallback) doubleCallback();
-    });
+    plusLiveButton->Init([] {},
+                         [this, income, doubleCallback = std::move(doubleCallback)] {
+                             incomeOutput->text = income + " x2";
+                             if (doubleCallback) doubleCallback();
+                         });
 }
 
 void UIMgr::ShowSettings() {

@@ -56,6 +56,7 @@ public:
     void HideSkinsMenu();
     void ShowOfflineBonusPopup();
     void HideOfflineBonusPopup();
+    // No open panel blocks touch actions.
     bool CanHandleTouchAction() const { return _touchActionsBlockers == 0; }
     int touchActionsBlockers() const { return _touchActionsBlockers; }
     // Perfect-bonus banner with "+score": rises and fades over 1.25 s.

@@ -58,14 +58,20 @@ TEST_F(PublisherTest, CallbacksRunFromTheTickNeverInsideTheRequest) {
         std::function<void(Outcome&)> request;
     };
     const Case cases[] = {
-        {"rewarded, none ready", false, [](Outcome& o) { PublisherService::ShowRewardedAd(o.Flag()); }},
+        {"rewarded, none ready", false,
+         [](Outcome& o) { PublisherService::ShowRewardedAd(o.Flag()); }},
         {"interstitial, none ready", false,
          [](Outcome& o) { PublisherService::ShowInterstitialAd(o.Done(), true); }},
         {"banner", true, [](Outcome& o) { PublisherService::ShowBannerAd(o.Flag()); }},
         {"cross-promotion", true,
-         [](Outcome& o) { PublisherService::ShowCrossPromotion([&o](const std::string&) { ++o.calls; }, o.Done()); }},
+         [](Outcome& o) {
+             PublisherService::ShowCrossPromotion([&o](const std::string&) { ++o.calls; },
+                                                  o.Done());
+         }},
         {"cross-promotion, none", false,
-         [](Outcome& o) { PublisherService::ShowCrossPromotion([](const std::string&) {}, o.Done()); }},
+         [](Outcome& o) {
+             PublisherService::ShowCrossPromotion([](const std::string&) {}, o.Done());
+         }},
         {"privacy applicability", true,
          [](Outcome& o) { PublisherService::RequestPrivacyApplicability(o.Flag()); }},
     };
@@ -166,7 +172,8 @@ TEST_F(PublisherTest, InterstitialClosesAfterItsFirstSecondAndIsSpacedOut) {
 
 TEST_F(PublisherTest, CallbackMayAskForTheNextAdvert) {
     Outcome reward;
-    PublisherService::ShowInterstitialAd([&] { PublisherService::ShowRewardedAd(reward.Flag()); }, true);
+    PublisherService::ShowInterstitialAd([&] { PublisherService::ShowRewardedAd(reward.Flag()); },
+                                         true);
     Ticks(12);
     EXPECT_EQ(PublisherService::Overlays().ad.kind, AdKind::Rewarded);
     PublisherService::CloseAd();

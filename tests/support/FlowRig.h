@@ -43,7 +43,9 @@ struct RecordingMap : MapFeature {
     bool enabled = true;
     void Init() override { log->push_back("Map.Init"); }
     bool IsEnabled() const override { return enabled; }
-    void Construct(int level) override { log->push_back("Map.Construct(" + std::to_string(level) + ")"); }
+    void Construct(int level) override {
+        log->push_back("Map.Construct(" + std::to_string(level) + ")");
+    }
     void Hide() override { log->push_back("Map.Hide"); }
 };
 

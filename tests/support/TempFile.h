@@ -11,8 +11,8 @@ namespace testing_support {
 
 inline std::string FreshPath(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / "mazegame_tests" / info->test_suite_name() / info->name();
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      "mazegame_tests" / info->test_suite_name() / info->name();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return (dir / name).string();

@@ -22,11 +22,16 @@ struct UiRig {
         ui->gameView = Object("GameView");
         ui->mapView = Object("MapView");
         engine::Transform* view = ui->gameView->transform();
-        for (auto [field, name] : {std::pair{&ui->startMenu, "StartMenu"}, {&ui->gameMenu, "GameMenu"},
-                                   {&ui->finishMenu, "FinishMenu"}, {&ui->altFinishMenu, "AltFinishMenu"},
-                                   {&ui->perfectContainer, "Perfect"}, {&ui->settingsMenu, "Settings"},
-                                   {&ui->skinsMenu, "Skins"}, {&ui->offlineBonusPopup, "Offline"},
-                                   {&ui->settings1, "Settings1"}, {&ui->settings2, "Settings2"}})
+        for (auto [field, name] : {std::pair{&ui->startMenu, "StartMenu"},
+                                   {&ui->gameMenu, "GameMenu"},
+                                   {&ui->finishMenu, "FinishMenu"},
+                                   {&ui->altFinishMenu, "AltFinishMenu"},
+                                   {&ui->perfectContainer, "Perfect"},
+                                   {&ui->settingsMenu, "Settings"},
+                                   {&ui->skinsMenu, "Skins"},
+                                   {&ui->offlineBonusPopup, "Offline"},
+                                   {&ui->settings1, "Settings1"},
+                                   {&ui->settings2, "Settings2"}})
             *field = Object(name, view);
         save = ui->settingsMenu->AddComponent<CountingSaveButton>();
         ui->saveSettingsButton = save;
@@ -52,8 +57,8 @@ struct UiRig {
     }
     // Which of the four menus of the game view are on, in their order.
     std::vector<bool> Menus() const {
-        return {ui->startMenu->activeSelf(), ui->gameMenu->activeSelf(), ui->finishMenu->activeSelf(),
-                ui->altFinishMenu->activeSelf()};
+        return {ui->startMenu->activeSelf(), ui->gameMenu->activeSelf(),
+                ui->finishMenu->activeSelf(), ui->altFinishMenu->activeSelf()};
     }
 
     engine::Scene& scene;

@@ -172,8 +172,9 @@ TEST_F(ButtonsTest, FinishButtonReportsAnUnfinishedLevelThenMovesOnAfterTheInter
             EXPECT_TRUE(lines.empty());
         } else {
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find("\"event\":\"level_end\",\"levelComplete\":false,\"score\":1234}"),
-                      std::string::npos)
+            EXPECT_NE(
+                lines[0].find("\"event\":\"level_end\",\"levelComplete\":false,\"score\":1234}"),
+                std::string::npos)
                 << lines[0];
         }
         EXPECT_EQ(PublisherService::Overlays().ad.kind, AdKind::Interstitial);

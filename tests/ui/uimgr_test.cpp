@@ -41,13 +41,32 @@ struct ScreenCase {
 TEST_F(UIMgrTest, EachScreenSwitchesItsObjectsAndTheCrossPromotion) {
     const std::vector<bool> allOn{true, true, true, true};
     const ScreenCase cases[] = {
-        {"start", [](UIMgr& u) { u.ShowStartMenu(); }, {true, false, false, false}, true, false, true, false},
+        {"start",
+         [](UIMgr& u) { u.ShowStartMenu(); },
+         {true, false, false, false},
+         true,
+         false,
+         true,
+         false},
         {"map", [](UIMgr& u) { u.ShowMap(); }, allOn, false, true, false, true},
-        {"game", [](UIMgr& u) { u.ShowGameMenu(); }, {false, true, false, false}, false, true, false, true},
-        {"finish", [](UIMgr& u) { u.ShowFinishMenu(); }, {false, false, true, false}, false, true, true, true},
+        {"game",
+         [](UIMgr& u) { u.ShowGameMenu(); },
+         {false, true, false, false},
+         false,
+         true,
+         false,
+         true},
+        {"finish",
+         [](UIMgr& u) { u.ShowFinishMenu(); },
+         {false, false, true, false},
+         false,
+         true,
+         true,
+         true},
     };
     for (const ScreenCase& c : cases) {
-        for (SceneObject* o : {ui->startMenu, ui->gameMenu, ui->finishMenu, ui->altFinishMenu, ui->skinsMenu})
+        for (SceneObject* o :
+             {ui->startMenu, ui->gameMenu, ui->finishMenu, ui->altFinishMenu, ui->skinsMenu})
             o->SetActive(true);
         ui->gameView->SetActive(false);
         ui->mapView->SetActive(true);
@@ -94,8 +113,9 @@ TEST_F(UIMgrTest, ToggleSettingsButton) {
         bool before1, before2, after1, after2;
     };
     const Case cases[] = {
-        {1, false, true, true, false}, {1, true, true, true, false}, {2, true, false, false, true},
-        {0, true, true, false, false}, {0, true, false, false, true}, {7, false, false, true, true},
+        {1, false, true, true, false},  {1, true, true, true, false},
+        {2, true, false, false, true},  {0, true, true, false, false},
+        {0, true, false, false, true},  {7, false, false, true, true},
         {-1, false, true, true, false},
     };
     for (const Case& c : cases) {
@@ -160,7 +180,10 @@ TEST_F(UIMgrTest, BossLabelGrowsSwingsHoldsAndFades) {
     const struct {
         int frame;
         float size, angle;
-    } growth[] = {{1, 29, -33.8357f}, {2, 58, -31.0880f}, {4, 115, -29.0871f}, {6, 115, -30.6587f},
+    } growth[] = {{1, 29, -33.8357f},
+                  {2, 58, -31.0880f},
+                  {4, 115, -29.0871f},
+                  {6, 115, -30.6587f},
                   {7, 115, -30.2447f}};
     int frame = 0;
     for (auto g : growth) {

@@ -32,7 +32,8 @@ void LeaderboardService::SignIn(Flag onResult) {
 
 bool LeaderboardService::IsSignedIn() { return g.signedIn; }
 
-void LeaderboardService::SubmitScore(std::int64_t score, const std::string& boardId, Flag onResult) {
+void LeaderboardService::SubmitScore(std::int64_t score, const std::string& boardId,
+                                     Flag onResult) {
     const auto best = TopScore(boardId);
     if (!best || score > *best) Preferences::WriteText(BoardKey(boardId), std::to_string(score));
     Answer(onResult, true);

@@ -53,7 +53,8 @@ void AdvanceAd(float dt) {
     if (ad.kind == AdKind::None) return;
     g.adElapsed += dt;
     ad.secondsLeft = std::max(0.0f, ad.duration - g.adElapsed);
-    ad.canClose = ad.kind == AdKind::Rewarded || g.adElapsed >= PublisherService::kInterstitialCloseAfter;
+    ad.canClose =
+        ad.kind == AdKind::Rewarded || g.adElapsed >= PublisherService::kInterstitialCloseAfter;
     const bool viewerCloses = ad.kind == AdKind::Rewarded && g.settings.unattendedWatch == false &&
                               g.adElapsed >= PublisherService::kUnattendedCloseAfter;
     if (viewerCloses)
@@ -201,7 +202,8 @@ void PublisherService::AnswerPrivacyBanner() {
 }
 
 void PublisherService::RequestPrivacyApplicability(Flag onResult) {
-    if (onResult) g.due.Post([onResult, applies = g.settings.privacyApplies] { onResult(applies); });
+    if (onResult)
+        g.due.Post([onResult, applies = g.settings.privacyApplies] { onResult(applies); });
 }
 
 void PublisherService::ShowPrivacySettings(Done onClosed) {

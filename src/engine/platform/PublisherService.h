@@ -24,14 +24,14 @@
 namespace engine {
 
 struct PublisherSettings {
-    bool adsReady = true;                  // --ads ready|none
+    bool adsReady = true;  // --ads ready|none
     // Nobody at the screen (headless): true lets every rewarded advert run
     // to its end, false closes it early (--ad-outcome watched|closed).
     // Unset: only CloseAd() ends an advert early.
     std::optional<bool> unattendedWatch;
-    bool echoEvents = false;               // --events
-    std::string eventLogPath;              // empty: next to the preferences file
-    bool privacyApplies = true;            // the player is where consent is asked
+    bool echoEvents = false;     // --events
+    std::string eventLogPath;    // empty: next to the preferences file
+    bool privacyApplies = true;  // the player is where consent is asked
 };
 
 enum class AdKind { None, Interstitial, Rewarded };
@@ -107,8 +107,7 @@ public:
     static void CloseAd();
 
     // Cross-promotion: success receives the promoted asset's name.
-    static void ShowCrossPromotion(std::function<void(const std::string&)> onSuccess,
-                                   Done onFail);
+    static void ShowCrossPromotion(std::function<void(const std::string&)> onSuccess, Done onFail);
     static void HideCrossPromotion();
 
     // Consent. The banner shows until the player answers (kept in the
