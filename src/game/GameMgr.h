@@ -52,10 +52,11 @@ public:
     engine::SceneObject* helperV1 = nullptr;
     engine::SceneObject* helperV2 = nullptr;
 
-    void Init(bool isContinue);
-    void Pause() { _isActive = false; }
-    void Resume();
-    void HandleDelta(float delta);
+    // Virtual so that the game flow can be tested against a stand-in.
+    virtual void Init(bool isContinue);
+    virtual void Pause() { _isActive = false; }
+    virtual void Resume();
+    virtual void HandleDelta(float delta);
     void RefreshBalls();
     void InitBackColors();
     void Update() override;

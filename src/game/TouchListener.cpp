@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/GameSystem.h"
@@ -16,7 +18,7 @@ void TouchListener::Awake() {
 }
 
 void TouchListener::Update() {
-    if (Input::IsDevicePath())
+    if (!engine::Application::isEditor())
         DeviceStep();
     else
         DesktopStep();
@@ -25,9 +27,9 @@ void TouchListener::Update() {
 void TouchListener::DeviceStep() {
     const GameState state = gameSystem->GetGameState();
     const bool unblocked = uiMgr->CanHandleTouchAction();
-    if (state == GameState::home && unblocked && Input::TouchCount() == 0) _ready = true;
+    if (state == GameState::home && unblocked && Input::touchCount() == 0) _ready = true;
     if (state == GameState::finish || !unblocked) _ready = false;
-    if (Input::TouchCount() > 0 && _ready) {
+    if (Input::touchCount() > 0 && _ready) {
         const engine::Vec2 p = Input::GetTouch(0).position;
         HandlePoint(p.x, p.y);
         return;
@@ -37,7 +39,7 @@ void TouchListener::DeviceStep() {
 
 void TouchListener::DesktopStep() {
     if (Input::GetMouseButton(0) && uiMgr->CanHandleTouchAction()) {
-        const engine::Vec2 p = Input::MousePosition();
+        const engine::Vec2 p = Input::mousePosition();
         HandlePoint(p.x, p.y);
         return;
     }
@@ -56,8 +58,8 @@ bool TouchListener::PointIsOnInterface(float px, float py) const {
 
 void TouchListener::HandlePoint(float px, float py) {
     if (!_isTouchDown && PointIsOnInterface(px, py)) return;
-    const float w = static_cast<float>(Input::ScreenWidth());
-    const float h = static_cast<float>(Input::ScreenHeight());
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
     float x = px - w * 0.5f;
     float y = py - h * 0.5f;
     if (std::abs(x) < 0.1f && std::abs(y) < 0.1f) x = y = 0.1f;
