@@ -1,7 +1,228 @@
 #include "game/GameMgr.h"
 
-// Placeholders until the level-play work completes the class.
-void GameMgr::Init(bool) {}
-void GameMgr::Pause() {}
-void GameMgr::Resume() {}
-void GameMgr::HandleDelta(float) {}
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/LeaderboardService.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Scene.h"
+#include "game/Cohort.h"
+#include "game/GameSystem.h"
+#include "game/Keeper.h"
+#include "game/LevelMgr.h"
+#include "maze/Ball.h"
+#include "maze/Maze.h"
+#include "meta/IncrementalFeature.h"
+#include "storage/PrefKeys.h"
+#include "ui/FinishAnimationMgr.h"
+#include "ui/PlusLiveButton.h"
+#include "ui/ScoreIncrementDisplayMgr.h"
+#include "ui/SkipLevelButton.h"
+#include "ui/UIMgr.h"
+
+using engine::PublisherService;
+using engine::Rgba;
+using engine::Vec3;
+
+namespace {
+constexpr Rgba C(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
+}  // namespace
+
+const Rgba GameMgr::mapColors[6][5] = {
+    {C(49, 56, 255), C(148, 157, 255), C(255, 168, 0), C(130, 184, 247), C(0, 119, 255)},
+    {C(255, 49, 64), C(255, 148, 179), C(231, 255, 0), C(247, 130, 148), C(255, 64, 62)},
+    {C(169, 49, 255), C(195, 148, 255), C(192, 255, 0), C(180, 130, 247), C(165, 61, 255)},
+    {C(40, 180, 56), C(130, 207, 148), C(255, 184, 0), C(130, 247, 180), C(0, 164, 20)},
+    {C(255, 49, 228), C(255, 148, 255), C(192, 255, 0), C(244, 130, 247), C(255, 71, 218)},
+    {C(180, 124, 40), C(207, 197, 130), C(255, 0, 3), C(247, 213, 130), C(255, 113, 71)},
+};
+Rgba GameMgr::mazeColor{1, 1, 1, 1};
+Rgba GameMgr::deathPartColor{0, 0, 0, 0};
+
+int GameMgr::PaletteIndex(int level) { return ((level - 1) / 5) % 6; }
+
+Maze* GameMgr::CurrentMaze() const {
+    return _curMaze >= 0 && _curMaze < static_cast<int>(mazes.size()) ? mazes[_curMaze] : nullptr;
+}
+
+engine::Transform* GameMgr::CameraTransform() const {
+    engine::SceneObject* cam = scene().FindWithTag("MainCamera");
+    return cam ? cam->transform() : nullptr;
+}
+
+void GameMgr::PlaceCamera(const Vec3& extra) {
+    if (engine::Transform* cam = CameraTransform())
+        cam->SetPosition(Vec3(0, 5 - _subLevelsOffset * _curMaze, -60) + _cameraOffset + extra);
+}
+
+static void SetRendererColor(engine::SceneObject* o, const Rgba& c, size_t materialIndex = 0) {
+    if (!o) return;
+    auto renderers = o->GetComponentsInChildren<engine::MeshRenderer>(true);
+    if (renderers.empty()) return;
+    engine::MeshRenderer* r = renderers[std::min(materialIndex, renderers.size() - 1)];
+    r->material()->SetColor(c);
+}
+
+void GameMgr::InitBackColors() {
+    const int p = PaletteIndex(levelMgr->GetLevel());
+    if (skybox) skybox->SetColor("_Color2", mapColors[p][3]);
+    SetRendererColor(background, mapColors[p][1]);
+    auto& rs = scene().renderSettings;
+    rs.shadowDistance = levelMgr->IsBossLevel() ? 200.0f : 100.0f;
+    if (HasCohortFlag("New Style")) {
+        if (mainLight) mainLight->transform()->SetLocalEulerAngles({10, 2, 0});
+    } else {
+        rs.shadowDistance = 0;
+        if (mainLight) mainLight->transform()->SetLocalEulerAngles({50, -30, 0});
+    }
+}
+
+void GameMgr::ApplyLevelColors() {
+    const int p = PaletteIndex(levelMgr->GetLevel());
+    SetRendererColor(background, mapColors[p][1]);
+    InitBackColors();
+    auto& rs = scene().renderSettings;
+    if (HasCohortFlag("New Style")) {
+        rs.fog = HasCohortFlag("Fog");
+        rs.fogColor = mapColors[p][3];
+        if (mainLight) mainLight->transform()->SetLocalEulerAngles({10, 2, 0});
+        if (background) background->SetActive(false);
+        mazeColor = mapColors[p][4];
+    } else {
+        rs.shadowDistance = 0;
+        rs.fog = false;
+        if (mainLight) mainLight->transform()->SetLocalEulerAngles({50, -30, 0});
+        if (background) background->SetActive(true);
+        mazeColor = mapColors[p][0];
+    }
+}
+
+void GameMgr::Init(bool isContinue) {
+    if (incrementalFeature) incrementalFeature->AddMoney(levelMgr->GetLevelScore());
+    if (ballsPool) ballsPool->Init();
+    if (!isContinue) levelMgr->InitScore();
+    if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->Init();
+    StopAllSequences();
+    _isInTransition = false;
+    _isActive = true;
+    _isStarted = false;
+    _subLevelsCnt = 3;
+    _cameraOffset = Vec3(0);
+    _subLevelsOffset = 36;
+    _keeperOffset = 0;
+    scene().renderSettings.shadowDistance = 100;
+    if (levelMgr->IsBossLevel()) {
+        scene().renderSettings.shadowDistance = 200;
+        _keeperOffset = 15;
+        _subLevelsCnt = 2;
+        _cameraOffset = {0, 0, -60};
+        _subLevelsOffset = 70;
+        if (uiMgr) uiMgr->ShowBossLevelLabel();
+    }
+    levelMgr->Init(_subLevelsCnt);
+    ApplyLevelColors();
+    for (Maze* m : mazes) m->gameObject()->SetActive(false);
+    const int level = levelMgr->GetLevel();
+    for (int k = 0; k < _subLevelsCnt && k < static_cast<int>(mazes.size()); ++k) {
+        Maze* m = mazes[k];
+        m->transform()->SetPosition({0, -_subLevelsOffset * k, 0});
+        m->gameObject()->SetActive(true);
+        m->Init(level, k, _subLevelsOffset, level > 20);
+        if (k == 0) {
+            m->GenerateBalls();
+            m->SetTargetXRotation(0, true);
+        } else {
+            m->SetTargetXRotation(90, true);
+        }
+    }
+    AssignEnding();
+    _curMaze = 0;
+    if (keeper) {
+        keeper->SetActive(true);
+        if (auto* k = keeper->GetComponent<Keeper>()) k->SetDepth(_subLevelsOffset - _keeperOffset);
+        keeper->transform()->SetPosition({0, -_keeperOffset - _subLevelsOffset * _curMaze, 0});
+    }
+    PlaceCamera(Vec3(0));
+    if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
+    _timeToSkip = 10;
+    const bool v2 = HasCohortFlag("HelperV2");
+    if (helperV1) helperV1->SetActive(!v2);
+    if (helperV2) helperV2->SetActive(v2);
+}
+
+void GameMgr::AssignEnding() {
+    const float offset = _subLevelsOffset;
+    const float n = static_cast<float>(_subLevelsCnt);
+    const bool boss = levelMgr->IsBossLevel();
+    for (engine::SceneObject* e : {tubeEnding, bowlEnding, scalesEnding})
+        if (e) e->SetActive(false);
+    if (HasCohortFlag("Bowl Ending") && bowlEnding) {
+        SetRendererColor(bowlEnding, mazeColor, 1);
+        bowlEnding->SetActive(true);
+        bowlEnding->transform()->SetPosition({0, (boss ? 2.0f : -2.0f) - offset * n, 0});
+        const float s = boss ? 30.0f : 20.0f;
+        bowlEnding->transform()->SetLocalScale({s, s, s});
+    } else if (HasCohortFlag("Scales Ending") && scalesEnding) {
+        if (scalesEnding->transform()->childCount() > 0)
+            SetRendererColor(scalesEnding->transform()->GetChild(0)->gameObject(), mazeColor, 1);
+        scalesEnding->SetActive(true);
+        if (auto* anim = scalesEnding->GetComponent<engine::Animator>()) anim->speed = 0;
+        scalesEnding->transform()->SetPosition({0, (boss ? -5.0f : -15.0f) - offset * n, 0});
+        const float s = boss ? 30.0f : 20.0f;
+        scalesEnding->transform()->SetLocalScale({s, s, s});
+    } else if (tubeEnding) {
+        tubeEnding->SetActive(true);
+        tubeEnding->transform()->SetPosition({0, -20 - offset * n, 0});
+    }
+}
+
+void GameMgr::Resume() {
+    PlaceCamera(Vec3(0));
+    InitBackColors();
+    if (levelMgr->IsBossLevel() && uiMgr) uiMgr->ShowBossLevelLabel();
+    _isActive = true;
+}
+
+void GameMgr::HandleDelta(float delta) {
+    if (!_isStarted) {
+        _isStarted = true;
+        PublisherService::ReportLevelStart();
+    }
+    if (!_isActive || _isInTransition) return;
+    if (Maze* m = CurrentMaze()) m->HandleDelta(delta);
+}
+
+void GameMgr::RefreshBalls() {
+    if (_curMaze != 0) return;
+    for (int k = 0; k < _subLevelsCnt && k < static_cast<int>(mazes.size()); ++k)
+        mazes[k]->RefreshBalls(levelMgr->GetLevel(), k == 0);
+}
+
+void GameMgr::SkipAction() {
+    PublisherService::ReportEvent("Sublevel skipped");
+    if (Maze* m = CurrentMaze()) m->Complete();
+}
+
+void GameMgr::Update() {
+    if (!_isActive || _isInTransition) {
+        if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
+        return;
+    }
+    if (_timeToSkip >= 0) {
+        _timeToSkip -= scene().clock().deltaTime();
+        if (_timeToSkip < 0) {
+            if (PublisherService::IsRewardedAdReady() && skipLevelButton) {
+                skipLevelButton->Init([this] { SkipAction(); });
+                skipLevelButton->gameObject()->SetActive(true);
+            } else {
+                _timeToSkip = 2;
+            }
+        }
+    }
+    Maze* m = CurrentMaze();
+    if (m && !m->IsActive()) StartSequence(FinishSubLevel());
+}

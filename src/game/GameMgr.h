@@ -1,21 +1,99 @@
 #pragma once
-// Level play manager: builds a level's mazes and plays its sub-levels.
-// For now only the operations the game flow calls, doing nothing; the
-// level-play work completes the class.
-#include "engine/scene/Component.h"
+// Prepares and runs one level: a column of two or three mazes held by the
+// keeper, the ending decoration below, the camera, the palette, the skip
+// offer and the watch on the current maze; and the timed sequences that
+// chain the sub-levels and end the level.
+#include <memory>
+#include <vector>
+
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/ui/Graphic.h"
 
 class LevelMgr;
+class Maze;
+class Pool;
+class UIMgr;
+class ScoreIncrementDisplayMgr;
+class SkipLevelButton;
+class PlusLiveButton;
+class FinishAnimationMgr;
+class IncrementalFeature;
 
 class GameMgr : public engine::Component {
 public:
-    LevelMgr* levelMgr = nullptr;
+    // Palettes: 6 rows (level groups of five) x 5 columns.
+    static const engine::Rgba mapColors[6][5];
+    static engine::Rgba mazeColor;
+    static engine::Rgba deathPartColor;
+    static int PaletteIndex(int level);
 
-    // Prepares the current level; isContinue keeps the running score.
+    LevelMgr* levelMgr = nullptr;
+    std::vector<Maze*> mazes;
+    engine::SceneObject* keeper = nullptr;
+    engine::SceneObject* background = nullptr;
+    std::shared_ptr<engine::Material> skybox;
+    engine::SceneObject* tubeEnding = nullptr;
+    engine::SceneObject* scalesEnding = nullptr;
+    engine::SceneObject* bowlEnding = nullptr;
+    Pool* ballsPool = nullptr;
+    UIMgr* uiMgr = nullptr;
+    ScoreIncrementDisplayMgr* scoreIncrementDisplayMgr = nullptr;
+    engine::Light* mainLight = nullptr;
+    SkipLevelButton* skipLevelButton = nullptr;
+    engine::Text* additionalBallsOutput = nullptr;
+    engine::SceneObject* continueButton = nullptr;
+    PlusLiveButton* addBallsButton = nullptr;
+    PlusLiveButton* doubleBallsButton = nullptr;
+    FinishAnimationMgr* finishAnimationMgr = nullptr;
+    IncrementalFeature* incrementalFeature = nullptr;
+    engine::SceneObject* helperV1 = nullptr;
+    engine::SceneObject* helperV2 = nullptr;
+
+    // Virtual so that the game flow can be tested against a stand-in.
     virtual void Init(bool isContinue);
-    // Stops reacting to deltas and the per-frame checks.
-    virtual void Pause();
-    // Puts the camera back on the current sub-level and reacts again.
+    virtual void Pause() { _isActive = false; }
     virtual void Resume();
-    // Turns the current maze; ignored while paused or between sub-levels.
     virtual void HandleDelta(float delta);
+    void RefreshBalls();
+    void InitBackColors();
+    void Update() override;
+
+    // Read-outs for the interface, the solver and tests.
+    bool isActive() const { return _isActive; }
+    bool isInTransition() const { return _isInTransition; }
+    bool isStarted() const { return _isStarted; }
+    int curMaze() const { return _curMaze; }
+    int subLevelsCnt() const { return _subLevelsCnt; }
+    float subLevelsOffset() const { return _subLevelsOffset; }
+    float timeToSkip() const { return _timeToSkip; }
+    Maze* CurrentMaze() const;
+    // Perfect bonuses granted since start-up (for reports).
+    int perfectCount() const { return _perfectCount; }
+    bool CheckPerfect();
+
+private:
+    void ApplyLevelColors();
+    void AssignEnding();
+    void PlaceCamera(const engine::Vec3& extra);
+    void SkipAction();
+    engine::Transform* CameraTransform() const;
+    engine::Sequence FinishSubLevel();
+    engine::Sequence SubLevelTransition();
+    engine::Sequence ShowFinishMenu();
+    engine::Sequence AnimateAddedBallsLabel();
+
+    bool _isActive = false;
+    bool _isStarted = false;
+    bool _isInTransition = false;
+    int _curMaze = 0;
+    int _subLevelsCnt = 3;
+    float _subLevelsOffset = 36;
+    engine::Vec3 _cameraOffset{0};
+    float _keeperOffset = 0;
+    float _timeToSkip = 10;
+    bool _returnContinueButton = false;
+    int _perfectCount = 0;
 };

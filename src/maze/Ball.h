@@ -1,0 +1,24 @@
+#pragma once
+// A ball: a pooled dynamic sphere chained to its neighbour by a spring.
+#include "engine/scene/SceneObject.h"
+#include "maze/IPoolable.h"
+
+class DeathPart;
+
+class Ball : public IPoolable {
+public:
+    void Init();
+    void SetColor(const engine::Rgba& color);
+    void ForceRemove();
+    bool CanRemove() override;
+    void CheckDeath(DeathPart* part);
+    bool IsKilled() const { return _isKilled; }
+    void Revive();
+
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+
+private:
+    bool _forceRemove = false;
+    bool _isKilled = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// A hazard: hidden, fading in, deadly, fading out, over and over (4.9 s).
+#include "maze/IPoolable.h"
+
+class DeathPart : public IPoolable {
+public:
+    static float st1, st2, st3, st4;
+
+    void PreInit();
+    void Init();
+    bool IsDeadly() const;
+    bool CanRemove() override { return false; }
+    void Update() override;
+
+    float timeInCycle() const { return _tl; }
+
+private:
+    void ApplyPhase();
+    void SetAlpha(float a);
+    float _tl = 0;
+    bool _isInit = false;
+};

@@ -1,0 +1,170 @@
+#include "maze/Maze.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/scene/Scene.h"
+#include "game/Cohort.h"
+#include "game/LevelMgr.h"
+#include "maze/Ball.h"
+#include "maze/FollowPart.h"
+#include "maze/PhysicsLinks.h"
+#include "ui/ScoreIncrementDisplayMgr.h"
+
+using engine::Vec3;
+
+int Maze::ballMult = 4;
+int Maze::minBallsCnt = 100;
+
+void Maze::Awake() {
+    ballsList.clear();
+    _isActive = false;
+    _targetXRotation = 0;
+}
+
+static void InitPool(Pool* p) {
+    if (p) p->Init();
+}
+
+void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
+    _isPerfEnabled = isPerfEnabled;
+    InitPool(trianglesPool);
+    InitPool(hexasPool);
+    FollorPartsInit();
+    for (engine::SceneObject* b : backsides)
+        if (b) b->SetActive(false);
+    const float keeperZ = _isPerfEnabled ? 1.5f : 3.0f;
+    frontKeeper->transform()->SetLocalPosition({0, 0, -keeperZ});
+    backKeeper->transform()->SetLocalPosition({0, 0, keeperZ});
+    const float s = std::max(50.0f, gOffset);
+    frontKeeper->transform()->SetLocalScale({s, s, 1});
+    backKeeper->transform()->SetLocalScale({s, s, 1});
+    _secureExit = std::max(25.0f, gOffset - 22);
+    _firstBallTime = -1;
+    _isActive = false;
+    ballsList.clear();
+    transform()->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    InitPool(mazeParts);
+    InitPool(cyllindersParts);
+    InitPool(cornersParts);
+    _completeBalls = 0;
+    _currentRotation = _targetRotation = _currentXRotation = _targetXRotation = 0;
+    _skippedPieces = 0;
+    _reportedSkip = false;
+    GenerateLevel(level, subLevel);
+    frontKeeper->SetActive(false);
+    backKeeper->SetActive(false);
+}
+
+void Maze::SetTargetXRotation(float value, bool isImmediate) {
+    _targetXRotation = value;
+    if (isImmediate) _currentXRotation = value;
+}
+
+void Maze::HandleDelta(float delta) {
+    float t = _targetRotation + 90 * delta;
+    t = std::min(t, _currentRotation + 360);
+    t = std::max(t, _currentRotation - 360);
+    _targetRotation = t;
+}
+
+static float MoveTowards(float current, float target, float maxStep) {
+    if (std::abs(target - current) <= maxStep) return target;
+    return current + (target > current ? maxStep : -maxStep);
+}
+
+void Maze::FixedUpdate() {
+    const float dt = scene().clock().deltaTime();
+    _currentRotation = MoveTowards(_currentRotation, _targetRotation, 500 * dt);
+    _currentXRotation = MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
+    transform()->SetLocalEulerAngles({_currentXRotation, 0, _currentRotation});
+    if (!_isActive) return;
+    ScanBalls();
+    if (HasCohortFlag("Follow")) UnlockFollowBlocks();
+}
+
+void Maze::Credit(std::int64_t amount, int popupValue) {
+    if (levelMgr) levelMgr->AddScore(amount);
+    if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->AddIncrement(popupValue);
+}
+
+void Maze::ScanBalls() {
+    const int level = levelMgr ? levelMgr->GetLevel() : 1;
+    const float exitY = transform()->position().y - _secureExit;
+    std::vector<Ball*> kept;
+    kept.reserve(ballsList.size());
+    for (Ball* b : ballsList) {
+        if (b->transform()->position().y > exitY) {
+            kept.push_back(b);
+            continue;
+        }
+        int amount = _ballsCnt > 0 ? (level * GetBallsCnt(level)) / _ballsCnt : 0;
+        if (_isPerfEnabled) amount *= 2;
+        Credit(amount, level);
+        if (ballsPool) b->transform()->SetParent(ballsPool->transform(), true);
+        _completeBalls += 1;
+    }
+    if (_firstBallTime < 0 && kept.size() < ballsList.size())
+        _firstBallTime = static_cast<float>(scene().clock().time());
+    ballsList = std::move(kept);
+    if (ballsList.size() <= 2) {
+        const int c = static_cast<int>(ballsList.size());
+        std::int64_t amount = static_cast<std::int64_t>(level) * c;
+        if (_isPerfEnabled) amount *= 2;
+        Credit(amount, level);
+        _completeBalls += c;
+        _isActive = false;
+    }
+}
+
+void Maze::UnlockFollowBlocks() {
+    while (_followPartIndex < static_cast<int>(_followPartBlocks.size())) {
+        int collisions = 0, appears = 0;
+        for (FollowPart* f : _followPartBlocks[_followPartIndex]) {
+            collisions += f->collisions;
+            appears += f->appears;
+        }
+        if (appears <= 0 || collisions != 0) return;
+        for (FollowPart* f : _followPartBlocks[_followPartIndex]) f->Enable();
+        _followPartIndex += 1;
+    }
+}
+
+void Maze::Resume() {
+    _isActive = true;
+    for (size_t k = 0; k < ballsList.size(); ++k) {
+        ballsList[k]->Revive();
+        const size_t other = k + 1 < ballsList.size() ? k + 1 : k - 1;
+        if (ballsList.size() > 1)
+            physics_links::LinkSpring(ballsList[k]->gameObject(), ballsList[other]->gameObject());
+    }
+}
+
+void Maze::Complete() {
+    const int level = levelMgr ? levelMgr->GetLevel() : 1;
+    std::int64_t amount = static_cast<std::int64_t>(level) * static_cast<std::int64_t>(ballsList.size());
+    if (_isPerfEnabled) amount *= 2;
+    Credit(amount, static_cast<int>(amount));
+    _isActive = false;
+}
+
+void Maze::TurnCollider(bool isEnabled) {
+    backKeeper->SetActive(isEnabled);
+    frontKeeper->SetActive(isEnabled);
+    if (!mazeParts) return;
+    for (IPoolable* p : mazeParts->used) physics_links::SetBoxColliderEnabled(p->gameObject(), isEnabled);
+}
+
+IPoolable* Maze::Take(Pool* pool) {
+    IPoolable* p = pool ? pool->GetPart() : nullptr;
+    if (!p) {
+        ++_skippedPieces;
+        if (!_reportedSkip) {
+            _reportedSkip = true;
+            std::fprintf(stderr, "maze: pool %s is exhausted, skipping pieces\n",
+                         pool ? pool->gameObject()->name.c_str() : "(none)");
+        }
+        return nullptr;
+    }
+    return p;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// One maze of a level: its set-up for a level and sub-level, the turn that
+// follows the player's drag, the tilt of the sub-level transitions, and the
+// count of balls that fall out of it (score and the end of the sub-level).
+//
+// The builders that place its pieces, the level catalogue, the fill and guide
+// pieces and the balls are members too; their bodies live in the Maze*.cpp
+// files named after them.
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "maze/Pool.h"
+
+class LevelMgr;
+class ScoreIncrementDisplayMgr;
+class Ball;
+class FollowPart;
+class MazeGraph;
+
+class Maze : public engine::Component {
+public:
+    // Scene references.
+    std::shared_ptr<engine::Material> backsideMaterial;
+    Pool* mazeParts = nullptr;
+    Pool* cyllindersParts = nullptr;
+    Pool* cornersParts = nullptr;
+    Pool* ballsPool = nullptr;
+    Pool* trianglesPool = nullptr;
+    Pool* hexasPool = nullptr;
+    engine::SceneObject* balls = nullptr;
+    std::vector<Ball*> ballsList;
+    engine::SceneObject* frontKeeper = nullptr;
+    engine::SceneObject* backKeeper = nullptr;
+    LevelMgr* levelMgr = nullptr;
+    ScoreIncrementDisplayMgr* scoreIncrementDisplayMgr = nullptr;
+    Pool* followPartsPool = nullptr;
+    Pool* followTrianglePartsPool = nullptr;
+    Pool* followHexaPartsPool = nullptr;
+    FollowPart* circleMiddleFollowPart = nullptr;
+    FollowPart* squareMiddleFollowPart = nullptr;
+    std::vector<engine::SceneObject*> backsides;
+
+    static int ballMult;
+    static int minBallsCnt;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    // Runtime.
+    void Init(int level, int subLevel, float gOffset, bool isPerfEnabled);
+    void SetTargetXRotation(float value, bool isImmediate);
+    void HandleDelta(float delta);
+    void Pause() { _isActive = false; }
+    void Resume();
+    void Complete();
+    void TurnCollider(bool isEnabled);
+    int GetTotalBalls() const { return _totalBalls; }
+    int GetCompleteBalls() const { return _completeBalls; }
+    bool IsActive() const { return _isActive; }
+    float GetPerfectMultiplier() const { return _perfectMultiplier; }
+    float GetFirstBallTime() const { return _firstBallTime; }
+
+    // Level catalogue.
+    void GenerateLevel(int level, int subLevel);
+    void GenerateLevelCircle(MazeGraph& graph, int layers, int angles, int minLength,
+                             bool isDeadEndPresent, bool shouldCleanRedundant);
+    void GenerateLevelSquare(MazeGraph& graph, int level, bool shouldCleanRedundant);
+    void GenerateLevelHexa(MazeGraph& graph, int level, bool shouldCleanRedundant);
+    void GenerateLevelTriangle(MazeGraph& graph, int level, bool shouldCleanRedundant);
+    void GenerateLevelBoss(int level, int subLevel);
+
+    // Hand-made levels.
+    void GenerateLevel1(int subLevel);
+    void GenerateLevel2(int subLevel);
+    void GenerateLevel3();
+    void GenerateLevel4(int subLevel);
+    void GenerateLevel5(int subLevel);
+    void GenerateLevel6(int subLevel);
+    void GenerateLevel7(int subLevel);
+    void GenerateLevel9(int subLevel);
+
+    // Geometry builders (maze coordinates; angles clockwise from +y).
+    void GenerateSegment(engine::Vec2 point1, engine::Vec2 point2, float depth = 0.4f,
+                         float additionalDepth = 0.4f);
+    void GenerateLerp(float radius, float angleFrom, float angleTo, float depth, float diff = 4);
+    void GenerateBlock(float radius1, float radius2, float angle, float depth = 1);
+    void GenerateCircle(float radius, int chainsCnt, std::vector<int> brokenChains, float depth = 1);
+    void GenerateCornerArc(float angle, float radius, bool isLeft, bool isUp, float depth);
+    void SetBackside(int what, float size);
+
+    // Fill and guide pieces.
+    void FollorPartsInit();
+    void AllocateFollorStart(int type, engine::Vec3 scale);
+    void GenerateFillArc(float radius1, float radius2, float angleFrom, float angleTo);
+    void GenerateFillRect(engine::Vec3 point1, engine::Vec3 point2);
+    void GenerateFilledTriangle(engine::Vec3 point, float size, bool isUp);
+    void GenerateFilledHexa(engine::Vec3 point, float size);
+    void GenerateFollowArc(float radius1, float radius2, float angleFrom, float angleTo);
+    void GenerateFollowArcRec(float radius1, float radius2, float angleFrom, float angleTo);
+    void GenerateFollowRect(engine::Vec3 point1, engine::Vec3 point2);
+    void GenerateFollowTriangle(engine::Vec3 point, float size, bool isUp, bool overrideLast);
+    void GenerateFollowHexa(engine::Vec3 point, float size, bool overrideLast);
+
+    // Balls.
+    static int GetBallsCnt(int level);
+    static engine::Rgba GetBallColorById(int id);
+    void GenerateBalls();
+    void RefreshBalls(int level, bool reload);
+    void CleanBalls();
+
+    // Read-outs for the game flow, tests and the solver.
+    float currentRotation() const { return _currentRotation; }
+    float targetRotation() const { return _targetRotation; }
+    float currentXRotation() const { return _currentXRotation; }
+    float secureExit() const { return _secureExit; }
+    int ballsCnt() const { return _ballsCnt; }
+    float ballsScale() const { return _ballsScale; }
+    engine::Vec3 ballsCentre() const { return _ballsCentre; }
+    bool isPerfEnabled() const { return _isPerfEnabled; }
+    const std::vector<std::vector<FollowPart*>>& followPartBlocks() const { return _followPartBlocks; }
+    int followPartIndex() const { return _followPartIndex; }
+    // Pieces a pool could not hand out during the last build (logged once).
+    int skippedPieces() const { return _skippedPieces; }
+
+private:
+    // A piece from the pool, or nullptr (reported once per build).
+    IPoolable* Take(Pool* pool);
+    void ScanBalls();
+    void UnlockFollowBlocks();
+    void Credit(std::int64_t amount, int popupValue);
+    void SectorPieces(Pool* pool, bool follow, float radius1, float radius2, float angleFrom,
+                      float angleTo);
+
+    std::vector<std::vector<FollowPart*>> _followPartBlocks;
+    int _followPartIndex = 0;
+    float _currentRotation = 0;
+    float _targetRotation = 0;
+    float _currentXRotation = 0;
+    float _targetXRotation = 0;
+    float _firstBallTime = -1;
+    float _perfectMultiplier = 1;
+    float _ballsScale = 1;
+    engine::Vec3 _ballsCentre{0};
+    float _secureExit = 25;
+    bool _isActive = false;
+    int _ballsCnt = 0;
+    int _completeBalls = 0;
+    int _totalBalls = 0;
+    bool _isPerfEnabled = false;
+    int _skippedPieces = 0;
+    bool _reportedSkip = false;
+};

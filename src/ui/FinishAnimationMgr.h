@@ -1,0 +1,13 @@
+#pragma once
+// The finish celebration: 200 paper pieces from the bottom corners, or the
+// confetti effect for the "FinishFX" cohort.
+#include "engine/scene/SceneObject.h"
+#include "maze/Pool.h"
+
+class FinishAnimationMgr : public engine::Component {
+public:
+    engine::SceneObject* confetti = nullptr;
+    Pool* finishAnimationParts = nullptr;
+
+    void Init();
+};

@@ -1,0 +1,83 @@
+#pragma once
+// A maze with plain pools (no meshes, no physics), enough to check where the
+// builders put pieces and how the maze counts balls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
+#include "engine/scene/Scene.h"
+#include "game/LevelMgr.h"
+#include "maze/Ball.h"
+#include "maze/FillElement.h"
+#include "maze/FollowPart.h"
+#include "maze/Maze.h"
+#include "maze/MazePart.h"
+
+template <class T>
+engine::Template PieceTemplate(const char* name) {
+    return {name, [name](engine::Scene& s) {
+                engine::SceneObject* o = s.CreateObject(name);
+                o->AddComponent<T>();
+                return o;
+            }};
+}
+
+struct MazeFixture {
+    engine::Scene scene;
+    Maze* maze = nullptr;
+    LevelMgr* levelMgr = nullptr;
+
+    explicit MazeFixture(const char* cohort = nullptr) {
+        engine::Preferences::Open(":memory:");
+        engine::PublisherService::ResetForTests(cohort ? std::optional<std::string>(cohort)
+                                                       : std::nullopt);
+        levelMgr = scene.CreateObject("LevelMgr")->AddComponent<LevelMgr>();
+        engine::SceneObject* root = scene.CreateObject("Maze");
+        root->SetActive(false);
+        maze = root->AddComponent<Maze>();
+        maze->levelMgr = levelMgr;
+        maze->mazeParts = MakePool("mazeParts", root, PieceTemplate<MazePart>("wall"), 3000);
+        maze->cyllindersParts = MakePool("cyl", root, PieceTemplate<MazePart>("cyl"), 600);
+        maze->cornersParts = MakePool("corners", root, CornerTemplate(), 300);
+        maze->trianglesPool = MakePool("tri", root, PieceTemplate<FillElement>("tri"), 300);
+        maze->hexasPool = MakePool("hex", root, PieceTemplate<FillElement>("hex"), 200);
+        maze->followPartsPool = MakePool("follow", root, PieceTemplate<FollowPart>("f"), 1500);
+        maze->followTrianglePartsPool = MakePool("ftri", root, PieceTemplate<FollowPart>("ft"), 300);
+        maze->followHexaPartsPool = MakePool("fhex", root, PieceTemplate<FollowPart>("fh"), 200);
+        maze->ballsPool = MakePool("balls", nullptr, PieceTemplate<Ball>("ball"), 600);
+        maze->balls = scene.CreateObject("Balls", root->transform());
+        maze->frontKeeper = scene.CreateObject("Front", root->transform());
+        maze->backKeeper = scene.CreateObject("Back", root->transform());
+        maze->circleMiddleFollowPart = scene.CreateObject("cm", root->transform())->AddComponent<FollowPart>();
+        maze->squareMiddleFollowPart = scene.CreateObject("sm", root->transform())->AddComponent<FollowPart>();
+        for (int i = 0; i < 4; ++i) maze->backsides.push_back(scene.CreateObject("bs", root->transform()));
+        root->SetActive(true);
+    }
+    ~MazeFixture() { engine::Preferences::Close(); }
+
+    Pool* MakePool(const char* name, engine::SceneObject* parent, engine::Template t, int size) {
+        engine::SceneObject* o = scene.CreateObject(name, parent ? parent->transform() : nullptr);
+        auto* p = o->AddComponent<Pool>();
+        p->poolPart = std::move(t);
+        p->size = size;
+        return p;
+    }
+
+    static engine::Template CornerTemplate() {
+        return {"corner", [](engine::Scene& s) {
+                    engine::SceneObject* o = s.CreateObject("corner");
+                    o->AddComponent<MazePart>();
+                    s.CreateObject("shape", o->transform());
+                    return o;
+                }};
+    }
+
+    // Polar angle (clockwise from +y) of a piece's local position, 0..360.
+    static float AngleOf(const IPoolable* p) {
+        const engine::Vec3 v = p->transform()->localPosition();
+        float a = glm::degrees(std::atan2(v.x, v.y));
+        return a < 0 ? a + 360 : a;
+    }
+};
