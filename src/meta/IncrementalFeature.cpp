@@ -1,5 +1,6 @@
 #include "meta/IncrementalFeature.h"
 
+#include "engine/platform/Preferences.h"
 #include "storage/LongValue.h"
 
 namespace {
@@ -17,3 +18,5 @@ void IncrementalFeature::AddMoney(std::int64_t value) {
 }
 
 std::int64_t IncrementalFeature::GetTotalMoney() { return storage::ReadLong(TotalMoney, 0); }
+
+int IncrementalFeature::GetBallsCnt() { return 10 * engine::Preferences::ReadInt(BallsCnt, 0) + 100; }

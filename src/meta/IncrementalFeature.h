@@ -20,6 +20,8 @@ public:
     void AddMoney(std::int64_t value);
     // The stored balance, 0 when none.
     static std::int64_t GetTotalMoney();
+    // Ball count of every maze in the "Incremental" cohort: 10 per upgrade + 100.
+    static int GetBallsCnt();
 
 private:
     std::int64_t _toAddMoney = 0;
