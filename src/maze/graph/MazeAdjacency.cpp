@@ -20,7 +20,7 @@ void MazeAdjacency::Finish() {
     for (int v = 0; v < _n; ++v) {
         _rowStart[v] = static_cast<int>(_rows.size());
         for (int i = 0; i < _n; ++i)
-            if (Allows(v, i)) _rows.push_back(i);
+            if (i != v && Allows(v, i)) _rows.push_back(i);
     }
     _rowStart[_n] = static_cast<int>(_rows.size());
 }

@@ -20,8 +20,9 @@ public:
 
     // Builds the neighbour lists; call once after the last edge.
     void Finish();
-    // Vertices i with a step from v to i, ascending (v itself included when
-    // the diagonal is set). Valid after Finish().
+    // Vertices i != v with a step from v to i, ascending. Valid after
+    // Finish(). (v itself is left out: the search marks v used before it
+    // reads the row, so it could never be a candidate.)
     const int* RowBegin(int v) const { return _rows.data() + _rowStart[v]; }
     const int* RowEnd(int v) const { return _rows.data() + _rowStart[v + 1]; }
 

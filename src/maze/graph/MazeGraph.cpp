@@ -26,13 +26,23 @@ void MazeGraph::dfs(int v, const MazeAdjacency& mat, std::vector<char>& used,
         return;
     }
     used[v] = 1;
-    std::vector<int> candidates;
+    // Rows are short; only an unusually wide centre needs the heap.
+    constexpr std::ptrdiff_t kInline = 16;
+    int inlineCandidates[kInline];
+    std::vector<int> wide;
+    int* candidates = inlineCandidates;
+    if (mat.RowEnd(v) - mat.RowBegin(v) > kInline) {
+        wide.resize(mat.RowEnd(v) - mat.RowBegin(v));
+        candidates = wide.data();
+    }
+    int count = 0;
     for (const int* i = mat.RowBegin(v); i != mat.RowEnd(v); ++i)
-        if (!used[*i]) candidates.push_back(*i);
-    while (!candidates.empty()) {
-        const int k = SeededRandom::RangeInt(0, static_cast<int>(candidates.size()));
+        if (!used[*i]) candidates[count++] = *i;
+    while (count > 0) {
+        const int k = SeededRandom::RangeInt(0, count);
         const int next = candidates[k];
-        candidates.erase(candidates.begin() + k);
+        --count;
+        for (int i = k; i < count; ++i) candidates[i] = candidates[i + 1];
         dfs(next, mat, used, foundVs);
         if (!foundVs.empty()) break;
     }

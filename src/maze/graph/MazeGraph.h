@@ -28,7 +28,7 @@ class MazeGraph {
 public:
     using Commands = std::vector<MazeBuildCommand>;
 
-    static constexpr int kDefaultAttemptCap = 20000;
+    static constexpr int kDefaultAttemptCap = 100000;
 
     // Ring maze between radius 5 and 17; dead-end mode raises the size to
     // at least 4 rings of 9 cells.
