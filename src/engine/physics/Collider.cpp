@@ -6,6 +6,8 @@
 
 namespace engine {
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
     if (_world) _world->ForgetCollider(this);
 }

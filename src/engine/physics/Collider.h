@@ -28,6 +28,7 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     bool isTrigger = false;

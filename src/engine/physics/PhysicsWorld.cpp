@@ -393,11 +393,17 @@ void PhysicsWorld::SyncBody(RigidBody* b, float dt) {
         return;
     }
     btRigidBody& body = *b->_body;
-    const bool carried = !b->_appliedKinematic && b->carriedByParent && t->parent() &&
-                         t->parent() == b->_writtenParent &&
-                         t->localPosition() == b->_writtenLocalPosition &&
-                         t->localRotation() == b->_writtenLocalRotation;
-    if (carried)
+    const bool parentMoved = !b->_appliedKinematic && t->parent() &&
+                             t->parent() == b->_writtenParent &&
+                             t->localPosition() == b->_writtenLocalPosition &&
+                             t->localRotation() == b->_writtenLocalRotation;
+    if (parentMoved && !b->carriedByParent) {
+        // Keeps its world pose; the write-back corrects the transform.
+        body.activate(true);
+        b->_frameVelocity = Vec3(0);
+        return;
+    }
+    if (parentMoved)
         Carry(b, dt);
     else
         b->_frameVelocity = Vec3(0);

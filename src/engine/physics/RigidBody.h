@@ -15,6 +15,8 @@
 // Re-parenting keeps the body's world position and its velocity vector; from
 // then on it rides on its new parent (a parent that stays put is the world).
 // Setting the transform by hand teleports the body and keeps its velocity.
+// Without `carriedByParent` the body keeps its world pose when its parent
+// moves (the transform is corrected after the step).
 //
 // A kinematic body follows its object's world transform every step. It is
 // moved, not swept: it reports zero velocity to the solver, so the bodies
