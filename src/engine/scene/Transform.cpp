@@ -62,6 +62,11 @@ void Transform::SetLocalRotation(const Quat& q) {
     _localRotation = q;
     MarkDirty();
 }
+void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    _localPosition = p;
+    _localRotation = q;
+    MarkDirty();
+}
 void Transform::SetLocalScale(const Vec3& s) {
     _localScale = s;
     MarkDirty();

@@ -35,6 +35,8 @@ public:
     void SetLocalRotation(const Quat& q);
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     void SetLocalScale(const Vec3& s);
+    // Both at once: one change, one version bump (physics writes poses so).
+    void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
 
     Vec3 position() const;
     Quat rotation() const;

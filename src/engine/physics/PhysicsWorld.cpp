@@ -1,0 +1,514 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+using bt::FromBt;
+using bt::ToBt;
+
+namespace {
+// What a Bullet object's user pointer points at.
+constexpr int kBodyObject = 1;
+constexpr int kColliderObject = 2;
+
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kTriggerMask = btBroadphaseProxy::DefaultFilter;
+
+btTransform ObjectPose(const Transform* t) { return bt::Pose(t->position(), t->rotation()); }
+
+btTransform ColliderPose(const Transform* t, const Vec3& offset) {
+    const Quat r = t->rotation();
+    return bt::Pose(t->position() + r * offset, r);
+}
+
+bool IsTriggerObject(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject &&
+           (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+// Rotation vector (axis times angle) of q per second over dt.
+Vec3 RotationRate(Quat q, float dt) {
+    if (q.w < 0) q = -q;
+    const Vec3 axis(q.x, q.y, q.z);
+    const float s = glm::length(axis);
+    if (s < 1e-7f) return Vec3(0);
+    const float angle = 2 * std::atan2(s, q.w);
+    return axis * (angle / (s * dt));
+}
+}  // namespace
+
+struct BulletParts {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Shapes replaced or orphaned this step; Bullet may still point at them
+    // until the bodies are rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+};
+
+PhysicsWorld::PhysicsWorld() : _bt(std::make_unique<BulletParts>()) {
+    _bt->world.setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (RigidBody* b : _bodies) {
+        if (b->_body->getWorldArrayIndex() >= 0) _bt->world.removeRigidBody(b->_body.get());
+        b->_inWorld = false;
+        b->_colliders.clear();
+        b->_world = nullptr;
+    }
+    for (Collider* c : _colliders) {
+        if (c->_standalone) _bt->world.removeCollisionObject(c->_standalone.get());
+        c->_standalone.reset();
+        c->_owner = nullptr;
+        c->_world = nullptr;
+    }
+    for (SpringJoint* j : _joints) j->_world = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Of(Scene& scene) { return dynamic_cast<PhysicsWorld*>(scene.physics()); }
+
+Vec3 PhysicsWorld::gravity() const { return FromBt(_bt->world.getGravity()); }
+void PhysicsWorld::SetGravity(const Vec3& g) { _bt->world.setGravity(ToBt(g)); }
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return _bt->world; }
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    Stats s;
+    for (RigidBody* b : _bodies) {
+        s.bodies += b->_body->getWorldArrayIndex() >= 0;
+        s.compoundPieces += static_cast<int>(b->_colliders.size());
+    }
+    for (Collider* c : _colliders)
+        if (c->_standalone) ++(c->_appliedTrigger ? s.triggers : s.staticObjects);
+    s.overlaps = static_cast<int>(_triggers.overlapCount());
+    return s;
+}
+
+void PhysicsWorld::Step(float dt) {
+    ScanColliders();
+    ResolveDirtyColliders();
+    RebuildDirtyBodies();
+    _bt->retired.clear();
+    SyncBodies(dt);
+    for (SpringJoint* j : _joints) j->Apply();
+    _bt->world.stepSimulation(dt, 0, dt);
+    WriteBack();
+    UpdateTriggers();
+}
+
+// ---- colliders ----
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->_world != this) {
+        c->_world = this;
+        _colliders.push_back(c);
+    }
+    MarkDirty(c);
+}
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+    if (c->_dirty) return;
+    c->_dirty = true;
+    _dirty.push_back(c);
+}
+
+void PhysicsWorld::ForgetCollider(Collider* c) {
+    Detach(c);
+    if (c->_shape) _bt->retired.push_back(std::move(c->_shape));
+    std::erase(_colliders, c);
+    std::erase(_dirty, c);
+    c->_world = nullptr;
+    _triggers.Forget(c);
+}
+
+void PhysicsWorld::ScanColliders() {
+    for (Collider* c : _colliders) {
+        if (!c->_owner && !c->_standalone) continue;
+        if (c->isTrigger != c->_appliedTrigger) {
+            MarkDirty(c);
+            continue;
+        }
+        const unsigned v = c->transform()->version();
+        if (v == c->_seenVersion) continue;
+        c->_seenVersion = v;
+        if (c->_owner) {
+            // Moving the body moves its pieces by as many versions.
+            const unsigned relative = v - c->_owner->transform()->version();
+            if (relative == c->_relativeVersion) continue;
+            c->_relativeVersion = relative;
+            c->_owner->_shapeDirty = true;
+        }
+        if (c->transform()->lossyScale() != c->_scale)
+            MarkDirty(c);
+        else if (c->_standalone)
+            PlaceStandalone(c);
+    }
+}
+
+void PhysicsWorld::ResolveDirtyColliders() {
+    const auto dirty = std::move(_dirty);
+    _dirty.clear();
+    for (Collider* c : dirty) Resolve(c);
+}
+
+static RigidBody* FindOwner(Collider* c) {
+    for (Transform* t = c->transform(); t; t = t->parent())
+        if (auto* b = t->gameObject()->GetComponent<RigidBody>(); b && b->isActiveAndEnabled())
+            return b;
+    return nullptr;
+}
+
+void PhysicsWorld::Resolve(Collider* c) {
+    c->_dirty = false;
+    if (!c->isActiveAndEnabled()) {
+        Detach(c);
+        return;
+    }
+    const Vec3 scale = c->transform()->lossyScale();
+    RigidBody* owner = c->isTrigger ? nullptr : FindOwner(c);
+    if (owner && !owner->_inWorld) owner = nullptr;
+    const bool placed = owner ? c->_owner == owner : c->_standalone != nullptr;
+    if (placed && c->_shape && scale == c->_scale && c->isTrigger == c->_appliedTrigger) return;
+    Detach(c);
+    if (!c->_shape || scale != c->_scale) {
+        if (c->_shape) _bt->retired.push_back(std::move(c->_shape));
+        Collider::Shape s = c->CreateShape(scale);
+        c->_shape = std::move(s.shape);
+        c->_offset = s.offset;
+        c->_scale = scale;
+    }
+    c->_appliedTrigger = c->isTrigger;
+    if (owner)
+        Attach(c, owner);
+    else
+        AttachStandalone(c);
+}
+
+void PhysicsWorld::Detach(Collider* c) {
+    if (RigidBody* owner = c->_owner) {
+        std::erase(owner->_colliders, c);
+        owner->_shapeDirty = true;
+        c->_owner = nullptr;
+        c->_childIndex = -1;
+    }
+    if (c->_standalone) {
+        _bt->world.removeCollisionObject(c->_standalone.get());
+        c->_standalone.reset();
+        if (c->_appliedTrigger) --_triggerCount;
+    }
+}
+
+void PhysicsWorld::Attach(Collider* c, RigidBody* owner) {
+    owner->_colliders.push_back(c);
+    owner->_shapeDirty = true;
+    c->_owner = owner;
+    c->_seenVersion = c->transform()->version();
+    c->_relativeVersion = c->_seenVersion - owner->transform()->version();
+}
+
+void PhysicsWorld::AttachStandalone(Collider* c) {
+    c->_standalone = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c->_standalone;
+    o.setCollisionShape(c->_shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c->_appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setUserPointer(c);
+    o.setUserIndex(kColliderObject);
+    o.setWorldTransform(ColliderPose(c->transform(), c->_offset));
+    if (c->_appliedTrigger) {
+        _bt->world.addCollisionObject(&o, kTriggerGroup, kTriggerMask);
+        ++_triggerCount;
+    } else {
+        _bt->world.addCollisionObject(&o, kStaticGroup, kStaticMask);
+    }
+    c->_seenVersion = c->transform()->version();
+}
+
+void PhysicsWorld::PlaceStandalone(Collider* c) {
+    c->_standalone->setWorldTransform(ColliderPose(c->transform(), c->_offset));
+    _bt->world.updateSingleAabb(c->_standalone.get());
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+    const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+    const int n = static_cast<int>(b->_colliders.size());
+    if (n == 1) return b->_colliders[0];
+    return childIndex >= 0 && childIndex < n ? b->_colliders[childIndex] : nullptr;
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::AddBody(RigidBody* b) {
+    if (b->_inWorld) return;
+    b->_world = this;
+    btRigidBody& body = *b->_body;
+    const btTransform pose = ObjectPose(b->transform());
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.setLinearVelocity(ToBt(b->_pendingVelocity));
+    body.setAngularVelocity(ToBt(b->_pendingAngularVelocity));
+    body.clearForces();
+    b->_inWorld = true;
+    b->_shapeDirty = true;
+    b->_frameVelocity = Vec3(0);
+    _bodies.push_back(b);
+    MarkSubtreeDirty(b);
+    RememberPose(b);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody* b) {
+    if (!b->_inWorld) return;
+    btRigidBody& body = *b->_body;
+    if (body.getWorldArrayIndex() >= 0) _bt->world.removeRigidBody(&body);
+    b->_inWorld = false;
+    b->_pendingVelocity = Vec3(0);
+    b->_pendingAngularVelocity = Vec3(0);
+    std::erase(_bodies, b);
+    for (Collider* c : b->_colliders) {
+        c->_owner = nullptr;
+        c->_childIndex = -1;
+        MarkDirty(c);
+    }
+    b->_colliders.clear();
+    MarkSubtreeDirty(b);
+}
+
+void PhysicsWorld::ForgetBody(RigidBody* b) {
+    RemoveBody(b);
+    for (SpringJoint* j : _joints) {
+        if (j->connectedBody == b) j->connectedBody = nullptr;
+        if (j->_self == b) j->_self = nullptr;
+    }
+    b->_world = nullptr;
+}
+
+void PhysicsWorld::MarkSubtreeDirty(RigidBody* b) {
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->_world == this) MarkDirty(c);
+}
+
+void PhysicsWorld::RebuildDirtyBodies() {
+    for (RigidBody* b : _bodies)
+        if (b->_shapeDirty) RebuildShape(b);
+}
+
+void PhysicsWorld::RebuildShape(RigidBody* b) {
+    b->_shapeDirty = false;
+    btRigidBody& body = *b->_body;
+    if (body.getWorldArrayIndex() >= 0) _bt->world.removeRigidBody(&body);
+    const auto& colliders = b->_colliders;
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+    btCollisionShape* shape = compound.get();
+    const Collider* only = colliders.size() == 1 ? colliders[0] : nullptr;
+    if (only && only->gameObject() == b->gameObject() && only->_offset == Vec3(0)) {
+        shape = only->_shape.get();
+        colliders[0]->_childIndex = 0;
+    } else {
+        const btTransform inverse = ObjectPose(b->transform()).inverse();
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            Collider* c = colliders[i];
+            compound->addChildShape(inverse * ColliderPose(c->transform(), c->_offset),
+                                    c->_shape.get());
+            c->_childIndex = static_cast<int>(i);
+        }
+    }
+    body.setCollisionShape(shape);
+    b->_compound = std::move(compound);
+    ApplySettings(b);
+    InsertBody(b);
+}
+
+void PhysicsWorld::ApplySettings(RigidBody* b) {
+    btRigidBody& body = *b->_body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b->isKinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!b->_colliders.empty()) body.getCollisionShape()->calculateLocalInertia(b->mass, inertia);
+        body.setMassProps(b->mass, inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    body.setDamping(b->drag, b->angularDrag);
+    body.setFriction(b->friction);
+    body.setRestitution(b->restitution);
+    const int gravityFlag = BT_DISABLE_WORLD_GRAVITY;
+    body.setFlags(b->useGravity ? body.getFlags() & ~gravityFlag : body.getFlags() | gravityFlag);
+    body.setGravity(b->useGravity ? _bt->world.getGravity() : btVector3(0, 0, 0));
+    btVector3 centre;
+    btScalar radius = 0;
+    if (!b->_colliders.empty()) body.getCollisionShape()->getBoundingSphere(centre, radius);
+    body.setCcdMotionThreshold(b->continuousCollision ? radius : 0);
+    body.setCcdSweptSphereRadius(b->continuousCollision ? radius * 0.9f : 0);
+    b->_appliedKinematic = b->isKinematic;
+    b->_appliedMass = b->mass;
+}
+
+void PhysicsWorld::InsertBody(RigidBody* b) {
+    btRigidBody& body = *b->_body;
+    if (b->_appliedKinematic)
+        _bt->world.addRigidBody(&body, kStaticGroup, kStaticMask);
+    else
+        _bt->world.addRigidBody(&body);
+}
+
+void PhysicsWorld::SyncBodies(float dt) {
+    for (RigidBody* b : _bodies) {
+        if (b->isKinematic != b->_appliedKinematic || b->mass != b->_appliedMass) {
+            _bt->world.removeRigidBody(b->_body.get());
+            ApplySettings(b);
+            InsertBody(b);
+        }
+        SyncBody(b, dt);
+    }
+}
+
+void PhysicsWorld::SyncBody(RigidBody* b, float dt) {
+    const Transform* t = b->transform();
+    if (t->version() == b->_writtenVersion) {
+        b->_frameVelocity = Vec3(0);
+        return;
+    }
+    btRigidBody& body = *b->_body;
+    const bool parentMoved = !b->_appliedKinematic && t->parent() &&
+                             t->parent() == b->_writtenParent &&
+                             t->localPosition() == b->_writtenLocalPosition &&
+                             t->localRotation() == b->_writtenLocalRotation;
+    if (parentMoved && !b->carriedByParent) {
+        // Keeps its world pose; the write-back corrects the transform.
+        body.activate(true);
+        b->_frameVelocity = Vec3(0);
+        return;
+    }
+    if (parentMoved)
+        Carry(b, dt);
+    else
+        b->_frameVelocity = Vec3(0);
+    const btTransform pose = ObjectPose(t);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    if (!b->_appliedKinematic) body.activate(true);
+    RememberPose(b);
+}
+
+// The parent moved by dq about its origin since the last step. The body
+// moves with it (the caller places it) and its velocity relative to the
+// frame turns with it: in the frame, a pure turning gravity. frameInertia
+// blends in what a body that kept its world velocity would have relative to
+// the frame now: v_true = (v + u_old) - u_new, u being the frame's velocity
+// at the body (omega x r plus the parent's own translation).
+void PhysicsWorld::Carry(RigidBody* b, float dt) {
+    btRigidBody& body = *b->_body;
+    const Transform* parent = b->transform()->parent();
+    const Quat rotation = parent->rotation();
+    const Vec3 origin = parent->position();
+    const Quat dq = rotation * glm::inverse(b->_parentRotation);
+    const Vec3 oldVelocity = FromBt(body.getLinearVelocity());
+    Vec3 v = dq * oldVelocity;
+    const Vec3 omega = RotationRate(dq, dt);
+    const Vec3 frameVelocity = glm::cross(omega, b->transform()->position() - origin) +
+                               (origin - b->_parentPosition) / dt;
+    if (frameInertia > 0) {
+        const Vec3 trueVelocity = oldVelocity + b->_frameVelocity - frameVelocity;
+        v += frameInertia * (trueVelocity - v);
+    }
+    const float speed = glm::length(v);
+    if (maxCarriedSpeed > 0 && speed > maxCarriedSpeed) v *= maxCarriedSpeed / speed;
+    b->_frameVelocity = frameVelocity;
+    body.setLinearVelocity(ToBt(v));
+    body.setAngularVelocity(ToBt(dq * FromBt(body.getAngularVelocity())));
+}
+
+void PhysicsWorld::RememberPose(RigidBody* b) {
+    const Transform* t = b->transform();
+    Transform* parent = t->parent();
+    b->_writtenVersion = t->version();
+    b->_writtenParent = parent;
+    b->_writtenLocalPosition = t->localPosition();
+    b->_writtenLocalRotation = t->localRotation();
+    b->_parentPosition = parent ? parent->position() : Vec3(0);
+    b->_parentRotation = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+}
+
+void PhysicsWorld::WriteBack() {
+    const Transform* cachedParent = nullptr;
+    Mat4 toParent(1);
+    Quat toParentRotation(1, 0, 0, 0);
+    for (RigidBody* b : _bodies) {
+        const btRigidBody& body = *b->_body;
+        if (b->_appliedKinematic || !body.isActive()) continue;
+        const btTransform& pose = body.getWorldTransform();
+        Vec3 position = FromBt(pose.getOrigin());
+        Quat rotation = FromBt(pose.getRotation());
+        Transform* t = b->transform();
+        if (const Transform* parent = t->parent()) {
+            if (parent != cachedParent) {
+                cachedParent = parent;
+                toParent = glm::inverse(parent->localToWorldMatrix());
+                toParentRotation = glm::inverse(parent->rotation());
+            }
+            position = Vec3(toParent * glm::vec4(position, 1));
+            rotation = toParentRotation * rotation;
+        }
+        t->SetLocalPositionAndRotation(position, rotation);
+        RememberPose(b);
+    }
+}
+
+// ---- joints and triggers ----
+
+void PhysicsWorld::AddJoint(SpringJoint* j) {
+    j->_world = this;
+    if (std::find(_joints.begin(), _joints.end(), j) == _joints.end()) _joints.push_back(j);
+}
+
+void PhysicsWorld::RemoveJoint(SpringJoint* j) { std::erase(_joints, j); }
+
+void PhysicsWorld::UpdateTriggers() {
+    if (_triggers.overlapCount() == 0 && _triggerCount == 0) return;
+    std::vector<TriggerTracker::Pair> now;
+    btCollisionDispatcher& dispatcher = _bt->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        const bool aTrigger = IsTriggerObject(a), bTrigger = IsTriggerObject(b);
+        if (!aTrigger && !bTrigger) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            if (p.getDistance() > 0) continue;
+            Collider* ca = ColliderOf(a, p.m_index0);
+            Collider* cb = ColliderOf(b, p.m_index1);
+            if (!ca || !cb) break;
+            if (aTrigger) now.push_back({ca, cb, ca->_generation, cb->_generation});
+            if (bTrigger) now.push_back({cb, ca, cb->_generation, ca->_generation});
+            break;
+        }
+    }
+    _triggers.Update(std::move(now));
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Overlaps between triggers and other colliders, compared step to step:
+// pairs that appear are entered, pairs that vanish are left.
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+
+class TriggerTracker {
+public:
+    struct Pair {
+        Collider* trigger;
+        Collider* other;
+        unsigned triggerGeneration;
+        unsigned otherGeneration;
+        auto operator<=>(const Pair&) const = default;
+    };
+
+    // Replaces the overlaps by `now` (any order, duplicates allowed) and
+    // notifies the exits first, then the enters.
+    void Update(std::vector<Pair> now);
+    // Ends the overlaps of a collider that is going away, at once; only the
+    // other side is notified.
+    void Forget(Collider* c);
+    std::size_t overlapCount() const { return _pairs.size(); }
+
+    static void NotifyEnter(Collider* self, Collider* other);
+    static void NotifyExit(Collider* self, Collider* other);
+
+private:
+    bool Holds(const Pair& p) const;
+    std::vector<Pair> _pairs;  // sorted
+};
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#pragma once
+// The maze scene on the engine layer: a maze object with a kinematic body
+// whose pieces are child objects with box colliders, keeper plates at
+// z = +-3, and balls parented under the maze (they ride on its frame)
+// spawned as the game spawns them and chained by spring joints.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "LeakCounter.h"
+#include "MazeTurn.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/platform/SeededRandom.h"
+#include "engine/scene/Scene.h"
+
+namespace mazetest {
+
+constexpr float kBallScale = 11.0f / 18;
+constexpr float kBallRadius = 0.5f * kBallScale;
+
+struct MazeOptions {
+    MazeLayout layout = BossMaze();
+    int balls = 500;
+    TurnMode turn = TurnMode::SquareWave;
+    float maxTurnRate = 500;
+    float frameInertia = 0;
+    float maxCarriedSpeed = 0;
+    bool continuous = false;
+    bool carried = true;
+};
+
+struct MazeRun {
+    int out = 0;
+    int nonFinite = 0;
+    float topSpeed = 0;
+    float drainTime = -1;  // when at most two balls were left inside
+    std::vector<int> outBySecond;
+};
+
+// Ball spawn of the game: an 18-column grid 4/18 apart, depth jitter -1..1.
+inline engine::Vec3 SpawnPosition(int i) {
+    const int c = 18, half = c / 2;
+    const int q = i / c, r = i % c;
+    const float z = engine::SeededRandom::RangeFloat(-1, 1);
+    return {(q - half) * 4.0f / c, (r - half) * 4.0f / c, z};
+}
+
+// Turns the maze, watches and counts the balls each fixed step (before the
+// physics step, as the maze runtime does).
+class MazeDriver : public engine::Component {
+public:
+    MazeOptions options;
+    LeakCounter* leaks = nullptr;
+    MazeRun* run = nullptr;
+    std::vector<engine::SceneObject*> inside;
+    std::vector<engine::SceneObject*> fallen;
+    engine::Transform* outside = nullptr;
+    float turn = 0;
+    float time = 0;
+
+    void FixedUpdate() override {
+        const float dt = scene().fixedDeltaTime;
+        Turn(dt);
+        Watch();
+        time += dt;
+        if (static_cast<int>(time / 1.0f + 1e-4f) > static_cast<int>(run->outBySecond.size()))
+            run->outBySecond.push_back(run->out);
+    }
+
+private:
+    void Turn(float dt) {
+        float target = turn;
+        if (options.turn == TurnMode::SquareWave) target = SquareWaveTarget(time);
+        if (options.turn == TurnMode::Solver) target = SolverTarget(options.layout, *leaks, Positions(), turn);
+        turn = EaseTurn(turn, target, options.maxTurnRate * dt);
+        transform()->SetLocalEulerAngles({0, 0, turn});
+    }
+
+    std::vector<engine::Vec3> Positions() const {
+        std::vector<engine::Vec3> out;
+        for (auto* b : inside) out.push_back(b->transform()->localPosition());
+        return out;
+    }
+
+    void Watch() {
+        const float exitY = transform()->position().y - options.layout.secureExit;
+        std::vector<engine::SceneObject*> kept;
+        for (size_t i = 0; i < inside.size(); ++i) {
+            engine::SceneObject* b = inside[i];
+            const engine::Vec3 p = b->transform()->localPosition();
+            const float speed = glm::length(b->GetComponent<engine::RigidBody>()->velocity());
+            if (!std::isfinite(p.x + p.y + p.z + speed)) ++run->nonFinite;
+            run->topSpeed = std::max(run->topSpeed, speed);
+            leaks->Observe(std::stoi(b->name), p);
+            if (b->transform()->position().y > exitY) {
+                kept.push_back(b);
+                continue;
+            }
+            b->transform()->SetParent(outside, true);
+            fallen.push_back(b);
+            ++run->out;
+        }
+        inside = std::move(kept);
+        if (run->drainTime < 0 && inside.size() <= 2) run->drainTime = time;
+        for (auto* b : fallen)
+            if (b->activeSelf() && b->transform()->position().y < -1000) b->SetActive(false);
+    }
+};
+
+class EngineMazeScene {
+public:
+    explicit EngineMazeScene(const MazeOptions& o)
+        : options(o), leaks(o.layout, kBallRadius, o.balls) {
+        world.frameInertia = o.frameInertia;
+        world.maxCarriedSpeed = o.maxCarriedSpeed;
+        scene.SetPhysics(&world);
+        BuildMaze();
+        BuildBalls();
+        scene.FlushAwake();
+    }
+
+    // One frame of exactly one fixed step.
+    void Step() { scene.Frame(scene.fixedDeltaTime); }
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / 0.02f)); i < n; ++i) Step();
+    }
+
+    MazeOptions options;
+    engine::PhysicsWorld world;  // outlives the scene
+    engine::Scene scene;
+    LeakCounter leaks;
+    MazeRun run;
+    MazeDriver* driver = nullptr;
+    engine::SceneObject* maze = nullptr;
+    std::vector<engine::SceneObject*> balls;
+
+private:
+    void BuildMaze() {
+        maze = scene.CreateObject("Maze");
+        maze->AddComponent<engine::RigidBody>()->isKinematic = true;
+        for (const WallPiece& w : options.layout.pieces) {
+            engine::SceneObject* piece = scene.CreateObject("Piece", maze->transform());
+            piece->transform()->SetLocalPosition(w.position);
+            piece->transform()->SetLocalEulerAngles({0, 0, w.angle});
+            piece->transform()->SetLocalScale(w.size);
+            piece->AddComponent<engine::BoxCollider>();
+        }
+        for (float z : {-3.0f, 3.0f}) {
+            engine::SceneObject* keeper = scene.CreateObject("Keeper", maze->transform());
+            keeper->transform()->SetLocalPosition({0, 0, z});
+            const float s = options.layout.keeperSize;
+            keeper->transform()->SetLocalScale({s, s, 1});
+            keeper->AddComponent<engine::BoxCollider>();
+        }
+        driver = maze->AddComponent<MazeDriver>();
+        driver->options = options;
+        driver->leaks = &leaks;
+        driver->run = &run;
+        driver->outside = scene.CreateObject("Outside")->transform();
+    }
+
+    void BuildBalls() {
+        engine::SeededRandom::Seed(0);
+        for (int i = 0; i < options.balls; ++i) {
+            engine::SceneObject* b = scene.CreateObject(std::to_string(i), maze->transform());
+            b->transform()->SetLocalPosition(SpawnPosition(i));
+            b->transform()->SetLocalScale(engine::Vec3(kBallScale));
+            auto* body = b->AddComponent<engine::RigidBody>();
+            body->continuousCollision = options.continuous;
+            body->carriedByParent = options.carried;
+            b->AddComponent<engine::SphereCollider>();
+            b->AddComponent<engine::SpringJoint>();
+            balls.push_back(b);
+        }
+        for (size_t k = 0; balls.size() > 1 && k < balls.size(); ++k) {
+            const size_t to = k + 1 < balls.size() ? k + 1 : k - 1;
+            balls[k]->GetComponent<engine::SpringJoint>()->connectedBody =
+                balls[to]->GetComponent<engine::RigidBody>();
+        }
+        driver->inside = balls;
+    }
+};
+
+}  // namespace mazetest

@@ -1,0 +1,275 @@
+// Bodies, colliders, frames, triggers and springs on small scenes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct TestWorld {
+    PhysicsWorld world;
+    Scene scene;
+    TestWorld() { scene.SetPhysics(&world); }
+
+    SceneObject* Ball(const Vec3& at, Transform* parent = nullptr) {
+        SceneObject* o = scene.CreateObject("Ball", parent);
+        o->transform()->SetPosition(at);
+        o->AddComponent<RigidBody>();
+        o->AddComponent<SphereCollider>();
+        return o;
+    }
+    SceneObject* Box(const Vec3& at, const Vec3& scale, Transform* parent = nullptr) {
+        SceneObject* o = scene.CreateObject("Box", parent);
+        o->transform()->SetLocalPosition(at);
+        o->transform()->SetLocalScale(scale);
+        o->AddComponent<BoxCollider>();
+        return o;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) scene.Frame(0.02f);
+    }
+};
+
+std::shared_ptr<Mesh> UnitCubeMesh() {
+    auto m = std::make_shared<Mesh>();
+    for (int i = 0; i < 8; ++i)
+        m->positions.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    m->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                  2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    return m;
+}
+
+// Records trigger notifications on its object.
+struct TriggerLog : Component {
+    int enters = 0, exits = 0;
+    void OnTriggerEnter(Collider*) override { ++enters; }
+    void OnTriggerExit(Collider*) override { ++exits; }
+};
+
+}  // namespace
+
+TEST(PhysicsWorld, BallComesToRestOnEachKindOfStaticShape) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject*)> shape;  // adds the floor's collider
+        float restY;                             // centre of a unit ball at rest
+    };
+    const Case cases[] = {
+        {"box", [](SceneObject* o) { o->AddComponent<BoxCollider>(); }, 0.5f + 0.5f},
+        {"capsule along x",
+         [](SceneObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->direction = 0;
+             c->height = 4;
+         },
+         2.0f + 0.5f},  // radius 0.5 scaled by the larger cross scale, 4
+        {"convex mesh",
+         [](SceneObject* o) {
+             auto* c = o->AddComponent<MeshCollider>();
+             c->mesh = UnitCubeMesh();
+             c->convex = true;
+         },
+         0.5f + 0.5f},
+        {"concave mesh",
+         [](SceneObject* o) { o->AddComponent<MeshCollider>()->mesh = UnitCubeMesh(); }, 1.0f},
+        {"disabled box",
+         [](SceneObject* o) { o->AddComponent<BoxCollider>()->SetEnabled(false); }, -1e9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        SceneObject* floor = w.scene.CreateObject("Floor");
+        floor->transform()->SetLocalScale({4, 1, 4});
+        c.shape(floor);
+        SceneObject* ball = w.Ball({0.1f, 3, 0});
+        w.Run(3);
+        const float y = ball->transform()->position().y;
+        if (c.restY < -1e8f)
+            EXPECT_LT(y, -10);
+        else
+            EXPECT_NEAR(y, c.restY, 0.06f);
+    }
+}
+
+TEST(PhysicsWorld, GravityIsSettable) {
+    TestWorld w;
+    w.world.SetGravity({0, 0, 0});
+    SceneObject* ball = w.Ball({0, 0, 0});
+    ball->GetComponent<RigidBody>()->SetVelocity({2, 0, 0});
+    w.Run(1);
+    EXPECT_NEAR(ball->transform()->position().x, 2, 0.01f);
+    EXPECT_NEAR(ball->transform()->position().y, 0, 1e-4f);
+    EXPECT_EQ(w.world.gravity(), Vec3(0));
+}
+
+TEST(PhysicsWorld, ChildCollidersFormOneCompoundBody) {
+    TestWorld w;
+    SceneObject* maze = w.scene.CreateObject("Maze");
+    maze->AddComponent<RigidBody>()->isKinematic = true;
+    for (int i = 0; i < 100; ++i) w.Box({i * 1.0f, 0, 0}, {1, 1, 1}, maze->transform());
+    SceneObject* loose = w.scene.CreateObject("Loose");
+    for (int i = 0; i < 3; ++i) w.Box({i * 1.0f, -5, 0}, {1, 1, 1}, loose->transform());
+    w.Run(0.02f);
+    PhysicsWorld::Stats s = w.world.stats();
+    EXPECT_EQ(s.bodies, 1);
+    EXPECT_EQ(s.compoundPieces, 100);
+    EXPECT_EQ(s.staticObjects, 3);
+
+    // A body switched off hands its pieces to the world as static colliders.
+    maze->GetComponent<RigidBody>()->SetEnabled(false);
+    w.Run(0.02f);
+    s = w.world.stats();
+    EXPECT_EQ(s.bodies, 0);
+    EXPECT_EQ(s.staticObjects, 103);
+}
+
+// A frame (kinematic body) jumps 10 units and turns 90 degrees in one step.
+// A ball riding on it moves with it and is not thrown; a ball that does not
+// ride stays where the world had it and falls out of the moved frame.
+TEST(PhysicsWorld, CarriedBodiesMoveWithTheirFrame) {
+    for (bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried" : "not carried");
+        TestWorld w;
+        SceneObject* frame = w.scene.CreateObject("Frame");
+        frame->AddComponent<RigidBody>()->isKinematic = true;
+        w.Box({0, -0.5f, 0}, {6, 1, 6}, frame->transform());
+        SceneObject* ball = w.Ball({1, 0.5f, 0}, frame->transform());
+        ball->GetComponent<RigidBody>()->carriedByParent = carried;
+        w.Run(1);
+        frame->transform()->SetLocalPosition({10, 0, 0});
+        frame->transform()->SetLocalEulerAngles({0, 90, 0});
+        w.Run(0.02f);
+        const Vec3 p = ball->transform()->position();
+        auto* body = ball->GetComponent<RigidBody>();
+        if (carried) {
+            EXPECT_NEAR(p.x, 10, 0.05f);
+            EXPECT_NEAR(p.z, -1, 0.05f);
+            EXPECT_LT(glm::length(body->velocity()), 0.3f);
+        } else {
+            EXPECT_NEAR(p.x, 1, 0.05f);
+        }
+    }
+}
+
+TEST(PhysicsWorld, ReactivatedBodiesComeBackAtRestWhereTheirTransformIs) {
+    struct Case {
+        const char* name;
+        Vec3 velocitySetWhileInactive;
+    };
+    for (const Case& c : {Case{"at rest", Vec3(0)}, Case{"velocity set", Vec3(3, 0, 0)}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        w.world.SetGravity({0, 0, 0});
+        SceneObject* ball = w.Ball({0, 0, 0});
+        auto* body = ball->GetComponent<RigidBody>();
+        body->SetVelocity({5, 0, 0});
+        w.Run(0.2f);
+        ball->SetActive(false);
+        w.Run(0.2f);
+        EXPECT_EQ(w.world.stats().bodies, 0);
+        ball->transform()->SetPosition({0, 7, 0});
+        body->SetVelocity(c.velocitySetWhileInactive);
+        ball->SetActive(true);
+        w.Run(1);
+        EXPECT_NEAR(ball->transform()->position().x, c.velocitySetWhileInactive.x, 0.01f);
+        EXPECT_NEAR(ball->transform()->position().y, 7, 0.01f);
+    }
+}
+
+// A ball sits inside a trigger; each way of ending the overlap must give the
+// trigger's and the ball's objects exactly one exit.
+TEST(PhysicsWorld, TriggerOverlapsEndWithExactlyOneExit) {
+    struct Case {
+        const char* name;
+        std::function<void(TestWorld&, SceneObject* trigger, SceneObject* ball)> end;
+        int entersAfter;  // re-parenting starts a new overlap
+    };
+    const Case cases[] = {
+        {"trigger turned solid",
+         [](TestWorld&, SceneObject* t, SceneObject*) { t->GetComponent<BoxCollider>()->isTrigger = false; }, 1},
+        {"trigger disabled",
+         [](TestWorld&, SceneObject* t, SceneObject*) { t->GetComponent<BoxCollider>()->SetEnabled(false); }, 1},
+        {"ball collider disabled",
+         [](TestWorld&, SceneObject*, SceneObject* b) { b->GetComponent<SphereCollider>()->SetEnabled(false); }, 1},
+        {"ball deactivated", [](TestWorld&, SceneObject*, SceneObject* b) { b->SetActive(false); }, 1},
+        {"trigger deactivated", [](TestWorld&, SceneObject* t, SceneObject*) { t->SetActive(false); }, 1},
+        {"ball re-parented",
+         [](TestWorld& w, SceneObject*, SceneObject* b) {
+             b->transform()->SetParent(w.scene.CreateObject("Other")->transform());
+         },
+         2},
+        {"ball destroyed", [](TestWorld& w, SceneObject*, SceneObject* b) { w.scene.Destroy(b); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        w.world.SetGravity({0, 0, 0});
+        SceneObject* trigger = w.Box({0, 0, 0}, {3, 3, 3});
+        trigger->GetComponent<BoxCollider>()->isTrigger = true;
+        auto* triggerLog = trigger->AddComponent<TriggerLog>();
+        SceneObject* ball = w.Ball({0, 0, 0});
+        auto* ballLog = ball->AddComponent<TriggerLog>();
+        w.Run(0.1f);
+        ASSERT_EQ(triggerLog->enters, 1);
+        EXPECT_EQ(ballLog->enters, 1);
+        EXPECT_EQ(triggerLog->exits, 0);
+        c.end(w, trigger, ball);
+        w.Run(0.5f);
+        EXPECT_EQ(triggerLog->exits, 1);
+        EXPECT_EQ(triggerLog->enters, c.entersAfter);
+        if (c.entersAfter == 1) {
+            EXPECT_EQ(w.world.stats().overlaps, 0);
+        }
+    }
+}
+
+TEST(PhysicsWorld, BallPassingThroughTriggerEntersAndLeavesOnce) {
+    TestWorld w;
+    w.world.SetGravity({0, 0, 0});
+    SceneObject* trigger = w.Box({0, 0, 0}, {1, 1, 1});
+    trigger->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = trigger->AddComponent<TriggerLog>();
+    SceneObject* ball = w.Ball({-5, 0, 0});
+    ball->GetComponent<RigidBody>()->SetVelocity({5, 0, 0});
+    w.Run(2);
+    EXPECT_GT(ball->transform()->position().x, 4);  // a trigger does not push
+    EXPECT_EQ(log->enters, 1);
+    EXPECT_EQ(log->exits, 1);
+}
+
+TEST(PhysicsWorld, SpringPullsOnlyBeyondItsSlackAndFollowsItsConnectedBody) {
+    TestWorld w;
+    w.world.SetGravity({0, 0, 0});
+    SceneObject* a = w.Ball({0, 0, 0});
+    SceneObject* b = w.Ball({4, 0, 0});
+    SceneObject* c = w.Ball({0, 0, 4});
+    SceneObject* near = w.Ball({0, 10, 0});
+    SceneObject* anchor = w.Ball({0, 11.5f, 0});
+    auto* spring = a->AddComponent<SpringJoint>();
+    spring->maxDistance = 2;
+    spring->damping = 2;
+    spring->connectedBody = b->GetComponent<RigidBody>();
+    auto* slack = near->AddComponent<SpringJoint>();
+    slack->maxDistance = 2;
+    slack->connectedBody = anchor->GetComponent<RigidBody>();
+    w.Run(6);
+    const auto distance = [](SceneObject* p, SceneObject* q) {
+        return glm::length(p->transform()->position() - q->transform()->position());
+    };
+    EXPECT_LT(distance(a, b), 2.2f);
+    EXPECT_NEAR(distance(a, c), 4, 1.0f);
+    spring->connectedBody = c->GetComponent<RigidBody>();
+    w.Run(6);
+    EXPECT_LT(distance(a, c), 2.2f);
+    EXPECT_NEAR(distance(near, anchor), 1.5f, 1e-4f) << "inside its slack: no force";
+}
