@@ -46,7 +46,9 @@ struct MazeFixture {
         maze->followPartsPool = MakePool("follow", root, PieceTemplate<FollowPart>("f"), 1500);
         maze->followTrianglePartsPool = MakePool("ftri", root, PieceTemplate<FollowPart>("ft"), 300);
         maze->followHexaPartsPool = MakePool("fhex", root, PieceTemplate<FollowPart>("fh"), 200);
-        maze->ballsPool = MakePool("balls", nullptr, PieceTemplate<Ball>("ball"), 600);
+        engine::SceneObject* ballsHolder = scene.CreateObject("BallsHolder");
+        ballsHolder->SetActive(false);
+        maze->ballsPool = MakePool("balls", ballsHolder, PieceTemplate<Ball>("ball"), 600);
         maze->balls = scene.CreateObject("Balls", root->transform());
         maze->frontKeeper = scene.CreateObject("Front", root->transform());
         maze->backKeeper = scene.CreateObject("Back", root->transform());
@@ -54,6 +56,7 @@ struct MazeFixture {
         maze->squareMiddleFollowPart = scene.CreateObject("sm", root->transform())->AddComponent<FollowPart>();
         for (int i = 0; i < 4; ++i) maze->backsides.push_back(scene.CreateObject("bs", root->transform()));
         root->SetActive(true);
+        ballsHolder->SetActive(true);
     }
     ~MazeFixture() { engine::Preferences::Close(); }
 

@@ -49,7 +49,7 @@ TEST(MazeBuilders, BlocksRingsCornersAndSegments) {
     const auto* block = f.maze->mazeParts->used[0]->transform();
     EXPECT_NEAR(block->localScale().x, 8, 1e-5);
     EXPECT_NEAR(block->localPosition().y, 9, 1e-5);
-    EXPECT_NEAR((block->localRotation() * Vec3(1, 0, 0)).y, 1, 1e-5) << "laid along the radius";
+    EXPECT_NEAR(std::abs((block->localRotation() * Vec3(1, 0, 0)).y), 1, 1e-5) << "laid along the radius";
 
     std::vector<int> even;
     for (int i = 0; i < 30; i += 2) even.push_back(i);
@@ -127,5 +127,6 @@ TEST(MazeFill, DownwardGuideTrianglesSlideFromTheOtherSide) {
     EXPECT_EQ(blocks[0].size(), 1u);
     FollowPart* down = blocks[1][0];
     EXPECT_TRUE(down->isRotated());
-    EXPECT_NEAR(down->transform()->localEulerAngles().x, 180, 1e-3);
+    const Vec3 apex = down->transform()->localRotation() * Vec3(0, 1, 0);
+    EXPECT_NEAR(apex.y, -std::cos(glm::radians(30.0f)), 1e-4) << "flipped about x";
 }

@@ -84,12 +84,14 @@ TEST(MazeRuntime, BallsBelowTheExitScoreAndTwoLeftCompleteTheSubLevel) {
     StartWithBalls(f, 7, false);  // 120 balls, 7 x 120 / 120 = 7 each
     ASSERT_EQ(f.maze->ballsList.size(), 120u);
     // Exactly at the exit line counts as out.
-    f.maze->ballsList[0]->transform()->SetPosition({0, -25, 0});
+    Ball* first = f.maze->ballsList[0];
+    first->transform()->SetPosition({0, -25, 0});
     f.scene.Frame(0.02f);
     EXPECT_EQ(f.maze->GetCompleteBalls(), 1);
     EXPECT_EQ(f.levelMgr->GetScore(), 7);
     EXPECT_GE(f.maze->GetFirstBallTime(), 0);
-    EXPECT_EQ(f.maze->ballsList[0]->transform()->parent(), f.maze->ballsPool->transform());
+    EXPECT_EQ(first->transform()->parent(), f.maze->ballsPool->transform());
+    EXPECT_EQ(f.maze->ballsList.size(), 119u);
 
     for (size_t i = 0; i + 3 < f.maze->ballsList.size(); ++i) Drop(f.maze->ballsList[i]);
     f.scene.Frame(0.02f);
