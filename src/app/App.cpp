@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/DrawMaze.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
 #include "game/LevelMgr.h"
 #include "scene/SampleScene.h"
@@ -28,6 +30,10 @@ int RunHeadless(const Options& o) {
 }  // namespace
 
 int RunApp(const Options& o) {
+    if (!o.drawMaze.empty()) {
+        engine::PublisherService::SetLaunchCohort(o.cohort);
+        return RunDrawMaze(o);
+    }
     engine::Preferences::Open(o.prefs.empty() ? engine::Preferences::DefaultPath() : o.prefs);
     RegisterSampleScene();
     return RunHeadless(o);
