@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DrawMaze.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Preferences.h"
@@ -48,6 +49,10 @@ int RunHeadless(const Options& o) {
 }  // namespace
 
 int RunApp(const Options& o) {
+    if (!o.drawMaze.empty()) {
+        engine::PublisherService::SetLaunchCohort(o.cohort);
+        return RunDrawMaze(o);
+    }
     engine::Preferences::Open(o.prefs.empty() ? engine::Preferences::DefaultPath() : o.prefs);
     ConfigureServices(o);
     RegisterSampleScene();

@@ -1,0 +1,146 @@
+#include "app/DrawMaze.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "app/MazeSvg.h"
+#include "engine/platform/PublisherService.h"
+#include "engine/platform/SeededRandom.h"
+#include "maze/graph/LevelParams.h"
+
+namespace {
+
+struct MazeSpec {
+    LevelParams params;
+    int level = -1, subLevel = 0;  // level form; else seeded with `seed`
+    int seed = 0;
+};
+
+std::vector<int> Numbers(const std::vector<std::string>& parts, std::size_t from) {
+    std::vector<int> out;
+    for (std::size_t i = from; i < parts.size(); ++i) {
+        int v = 0;
+        const char* end = parts[i].data() + parts[i].size();
+        auto [p, ec] = std::from_chars(parts[i].data(), end, v);
+        if (ec != std::errc() || p != end) return {};
+        out.push_back(v);
+    }
+    return out;
+}
+
+std::optional<LevelParams> FamilyParams(const std::string& family, const std::vector<int>& v) {
+    LevelParams p;
+    const auto tail = [&](std::size_t at) {
+        p.minDist = v[at];
+        p.isDeadEndPresent = v[at + 1] != 0;
+        p.shouldCleanRedundant = v[at + 2] != 0;
+    };
+    if (family == "ring" && v.size() == 5) {
+        p.family = MazeFamily::Ring, p.layers = v[0], p.angles = v[1], tail(2);
+    } else if (family == "boss" && v.size() == 4) {
+        p.family = MazeFamily::Boss, p.layers = v[0], tail(1);
+    } else if (family == "square" && v.size() == 5) {
+        p.family = MazeFamily::Square, p.size = v[0], p.centreSize = v[1], tail(2);
+    } else if ((family == "hexa" || family == "triangle") && v.size() == 4) {
+        p.family = family == "hexa" ? MazeFamily::Hexa : MazeFamily::Triangle;
+        p.size = v[0], tail(1);
+    } else {
+        return std::nullopt;
+    }
+    const bool sane = p.layers >= 0 && p.layers <= 40 && p.angles >= 0 && p.angles <= 90 &&
+                      p.size >= 0 && p.size <= 40 && (p.family != MazeFamily::Ring || p.angles >= 3) &&
+                      ((p.family != MazeFamily::Ring && p.family != MazeFamily::Boss) || p.layers >= 1);
+    return sane ? std::optional(p) : std::nullopt;
+}
+
+std::optional<MazeSpec> ParseSpec(const std::string& text, int seed) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+    if (parts.empty()) return std::nullopt;
+    MazeSpec spec;
+    spec.seed = seed;
+    if (const std::vector<int> v = Numbers(parts, 0); v.size() == 2) {
+        if (v[0] < 1 || v[1] < 0 || v[1] > 2) return std::nullopt;
+        spec.level = v[0], spec.subLevel = v[1];
+        return spec;
+    }
+    const std::optional<LevelParams> p = FamilyParams(parts[0], Numbers(parts, 1));
+    if (!p) return std::nullopt;
+    spec.params = *p;
+    return spec;
+}
+
+// Seeds as the game would and generates; the level form chooses its
+// parameters (and draws) first.
+MazeGraph::Commands Generate(MazeSpec& spec) {
+    if (spec.level >= 1) {
+        spec.params = ChooseLevelParams(spec.level, spec.subLevel);
+    } else {
+        engine::SeededRandom::Seed(spec.seed);
+    }
+    MazeGraph graph;
+    return GenerateLevelCommands(graph, spec.params);
+}
+
+// The corridor's order, from the same draws with guide cells switched on.
+MazeGraph::Commands GuidePath(MazeSpec spec, const std::optional<std::string>& cohort) {
+    engine::PublisherService::SetLaunchCohort(cohort.value_or("") + " Follow");
+    MazeGraph::Commands guides;
+    for (const MazeBuildCommand& c : Generate(spec))
+        if (c.type >= 12) guides.push_back(c);
+    engine::PublisherService::SetLaunchCohort(cohort);
+    return guides;
+}
+
+MazeGraph::Commands CentreCells(const LevelParams& p) {
+    MazeGraph graph;
+    if (p.family == MazeFamily::Hexa) return graph.GenerateBaseOfHexa(p.size);
+    if (p.family == MazeFamily::Triangle) return graph.GenerateBaseOfTriangle(p.size);
+    return {};
+}
+
+std::string Title(const MazeSpec& spec, const Options& o) {
+    static const char* names[] = {"hand-made", "ring", "boss", "square", "hexa", "triangle"};
+    const LevelParams& p = spec.params;
+    std::ostringstream t;
+    if (spec.level >= 1) t << "level " << spec.level << ":" << spec.subLevel << "  ";
+    t << names[static_cast<int>(p.family)] << " seed " << (spec.level >= 1 ? p.seed : spec.seed)
+      << " minDist " << p.minDist << (p.isDeadEndPresent ? " dead-end" : "")
+      << (p.shouldCleanRedundant ? " clean" : "") << "  cohort '" << o.cohort.value_or("") << "'";
+    return t.str();
+}
+
+}  // namespace
+
+int RunDrawMaze(const Options& o) {
+    std::optional<MazeSpec> spec = ParseSpec(o.drawMaze, o.seed);
+    if (!spec || o.svg.empty()) {
+        std::fprintf(stderr, "mazegame: --draw-maze needs LEVEL:SUBLEVEL or FAMILY:PARAMS "
+                             "(see --help) and --svg FILE\n");
+        return 2;
+    }
+    const MazeGraph::Commands list = Generate(*spec);
+    if (spec->params.family == MazeFamily::HandMade) {
+        std::fprintf(stderr, "mazegame: level %d:%d is hand-made, not generated\n", spec->level,
+                     spec->subLevel);
+        return 1;
+    }
+    MazeSvg svg;
+    const MazeGraph::Commands centre = CentreCells(spec->params);
+    svg.AddCentreCells(centre);
+    svg.Add(list);
+    engine::Vec2 middle{0, 0};
+    for (const MazeBuildCommand& c : centre) middle += MazeSvg::CellCentre(c) / float(centre.size());
+    svg.MarkCentre(middle);
+    const MazeGraph::Commands path = GuidePath(*spec, o.cohort);
+    if (!path.empty()) svg.MarkExit(path.back(), middle);
+    svg.SetTitle(Title(*spec, o));
+    if (!svg.Write(o.svg)) {
+        std::fprintf(stderr, "mazegame: cannot write %s\n", o.svg.c_str());
+        return 1;
+    }
+    return 0;
+}
