@@ -1,78 +1,96 @@
 #include "scene/SampleScene.h"
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/GameMgr.h"
+#include "game/GameSystem.h"
 #include "game/LevelMgr.h"
-#include "meta/ProgressPanelV2.h"
+#include "game/TouchListener.h"
+#include "maze/Maze.h"
+#include "meta/IncrementalFeature.h"
+#include "meta/MapFeature.h"
+#include "scene/SceneAssets.h"
+#include "scene/SceneInterface.h"
+#include "scene/SceneKit.h"
+#include "scene/SceneMaze.h"
+#include "ui/UIMgr.h"
 
 using namespace engine;
 
 namespace {
 
-SceneObject* UiObject(Scene& scene, const std::string& name, Transform* parent, Vec2 size) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->sizeDelta = size;
-    return o;
-}
+struct WorldParts {
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    SceneObject* background = nullptr;
+};
 
-Text* AddText(Scene& scene, const std::string& name, Transform* parent, float fontSize) {
-    SceneObject* o = UiObject(scene, name, parent, {600, 120});
-    Text* t = o->AddComponent<Text>();
-    t->fontSize = fontSize;
-    return t;
-}
-
-ProgressPanelV2* BuildProgressBar(Scene& scene, Transform* canvas) {
-    SceneObject* panel = UiObject(scene, "ProgressPanelV2", canvas, {600, 80});
-    auto* bar = panel->AddComponent<ProgressPanelV2>();
-    SceneObject* fill = UiObject(scene, "Filler", panel->transform(), {470, 30});
-    bar->progressFiller = fill->AddComponent<Image>();
-    bar->progressFiller->fillMethod = FillMethod::Horizontal;
-    bar->LevelFromOutput = AddText(scene, "LevelFrom", panel->transform(), 50);
-    bar->LevelToOutput = AddText(scene, "LevelTo", panel->transform(), 50);
-    for (int k = 0; k < 3; ++k) {
-        SceneObject* marker = UiObject(scene, "Checkpoint" + std::to_string(k), panel->transform(), {70, 70});
-        marker->AddComponent<Image>();
-        auto* cp = marker->AddComponent<LevelCheckpoint>();
-        SceneObject* inner = UiObject(scene, "Filler", marker->transform(), {56, 56});
-        cp->filler = inner->AddComponent<Image>();
-        cp->filler->fillMethod = FillMethod::Radial360;
-        SceneObject* tick = UiObject(scene, "Check", marker->transform(), {100, 100});
-        cp->checkIcon = tick->AddComponent<Image>();
-        bar->levelCheckpoints.push_back(cp);
-    }
-    SceneObject* end = UiObject(scene, "FinalCheckpoint", panel->transform(), {80, 80});
-    end->AddComponent<Image>();
-    bar->finalLevelCheckpoint = end->AddComponent<FinalLevelCheckpoint>();
-    return bar;
-}
-
-void BuildLevelMgr(Scene& scene, Transform* canvas, ProgressPanelV2* bar) {
-    SceneObject* o = scene.CreateObject("LevelMgr");
-    auto* lm = o->AddComponent<LevelMgr>();
-    lm->levelOutput = AddText(scene, "LevelCaption", canvas, 70);
-    lm->startMenuScoreOutput = AddText(scene, "StartScore", canvas, 90);
-    lm->gameMenuScoreOutput = AddText(scene, "GameScore", canvas, 90);
-    lm->finishMenuScoreOutput = AddText(scene, "FinishScore", canvas, 110);
-    lm->finishMenuBestScoreOutput = AddText(scene, "FinishBest", canvas, 60);
-    lm->altFinishMenuScoreOutput = AddText(scene, "AltFinishScore", canvas, 110);
-    lm->altFinishMenuBestScoreOutput = AddText(scene, "AltFinishBest", canvas, 60);
-    SceneObject* old = UiObject(scene, "ProgressPanel", canvas, {400, 40});
-    for (int i = 0; i < 4; ++i) {
-        SceneObject* p = UiObject(scene, "Point" + std::to_string(i), old->transform(), {40, 40});
-        p->AddComponent<Image>();
-        lm->subLevelProgressPoints.push_back(p);
-    }
-    lm->progressPanel = old;
-    lm->progressPanelV2 = bar;
+WorldParts BuildWorld(Scene& s, const SceneAssets& a) {
+    WorldParts w;
+    SceneObject* cam = kit::Object(s, "Main Camera", nullptr, {0, 5, -60});
+    cam->tag = "MainCamera";
+    w.camera = cam->AddComponent<Camera>();
+    w.camera->fieldOfView = 60;
+    w.camera->farClip = 1200;
+    SceneObject* light = kit::Object(s, "Directional Light");
+    light->transform()->SetLocalEulerAngles({50, -30, 0});
+    w.light = light->AddComponent<Light>();
+    s.renderSettings.skybox = a.skybox;
+    // The backdrop travels with the camera so that it always fills the view.
+    w.background = kit::Object(s, "Background", cam->transform(), {0, 0, 400});
+    w.background->transform()->SetLocalScale({520, 920, 1});
+    kit::AddRenderer(w.background, a.quad, a.backdrop, false)->receiveShadows = false;
+    return w;
 }
 
 }  // namespace
 
-void BuildSampleScene(Scene& scene) {
-    SceneObject* canvas = UiObject(scene, "Canvas", nullptr, {1080, 1920});
-    ProgressPanelV2* bar = BuildProgressBar(scene, canvas->transform());
-    BuildLevelMgr(scene, canvas->transform(), bar);
+void BuildSampleScene(Scene& s) {
+    const SceneAssets assets = SceneAssets::Make();
+    const WorldParts world = BuildWorld(s, assets);
+
+    SceneObject* root = s.CreateObject("GameSystem");
+    root->tag = "GameSystem";
+    auto* levelMgr = root->AddComponent<LevelMgr>();
+    auto* uiMgr = root->AddComponent<UIMgr>();
+    auto* gameMgr = root->AddComponent<GameMgr>();
+    auto* income = root->AddComponent<IncrementalFeature>();
+    auto* map = root->AddComponent<MapFeature>();
+    auto* touch = root->AddComponent<TouchListener>();
+    auto* system = root->AddComponent<GameSystem>();
+
+    GameInterface ui = BuildGameInterface(s, levelMgr, uiMgr);
+    MazeWorld mazes = BuildMazeWorld(s, assets, levelMgr, ui.popups);
+
+    gameMgr->levelMgr = levelMgr;
+    gameMgr->mazes = mazes.mazes;
+    gameMgr->keeper = mazes.keeper;
+    gameMgr->background = world.background;
+    gameMgr->skybox = assets.skybox;
+    gameMgr->tubeEnding = mazes.tubeEnding;
+    gameMgr->bowlEnding = mazes.bowlEnding;
+    gameMgr->scalesEnding = mazes.scalesEnding;
+    gameMgr->ballsPool = mazes.ballsPool;
+    gameMgr->uiMgr = uiMgr;
+    gameMgr->scoreIncrementDisplayMgr = ui.popups;
+    gameMgr->mainLight = world.light;
+    gameMgr->skipLevelButton = ui.skipLevelButton;
+    gameMgr->additionalBallsOutput = ui.additionalBallsOutput;
+    gameMgr->continueButton = ui.continueButton;
+    gameMgr->addBallsButton = ui.addBallsButton;
+    gameMgr->doubleBallsButton = ui.doubleBallsButton;
+    gameMgr->finishAnimationMgr = ui.celebration;
+    gameMgr->incrementalFeature = income;
+    gameMgr->helperV1 = ui.helperV1;
+    gameMgr->helperV2 = ui.helperV2;
+
+    system->gameMgr = gameMgr;
+    system->uiMgr = uiMgr;
+    system->mapFeature = map;
+    touch->gameSystem = system;
+    touch->uiMgr = uiMgr;
+    touch->raycaster = ui.raycaster;
 }
 
 void RegisterSampleScene() { Scene::RegisterBuilder(kSampleScene, BuildSampleScene); }
