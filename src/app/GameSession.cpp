@@ -1,0 +1,45 @@
+#include "app/GameSession.h"
+
+#include "engine/platform/LeaderboardService.h"
+#include "engine/platform/PublisherService.h"
+#include "game/GameMgr.h"
+#include "game/GameSystem.h"
+#include "game/LevelMgr.h"
+#include "scene/SampleScene.h"
+
+GameSession::GameSession()
+    : _physics(std::make_unique<engine::PhysicsWorld>()), _scene(std::make_unique<engine::Scene>(&_clock)) {
+    // Balls feel the maze's turn as a turning gravity plus a little of a real
+    // frame's inertia, and never move through the walls faster than this.
+    _physics->frameInertia = 0.3f;
+    _physics->maxCarriedSpeed = 25;
+    _scene->SetPhysics(_physics.get());
+}
+
+GameSession::~GameSession() {
+    _scene->Clear();
+    _scene.reset();
+}
+
+void GameSession::Start() {
+    RegisterSampleScene();
+    _scene->Load(kSampleScene);
+}
+
+void GameSession::Frame(float dt) {
+    _scene->Frame(dt);
+    engine::PublisherService::Tick(_clock.deltaTime());
+    engine::LeaderboardService::Tick();
+}
+
+GameSystem* GameSession::gameSystem() const { return GameSystem::Find(*_scene); }
+
+GameMgr* GameSession::gameMgr() const {
+    GameSystem* s = gameSystem();
+    return s ? s->gameMgr : nullptr;
+}
+
+LevelMgr* GameSession::levelMgr() const {
+    GameMgr* g = gameMgr();
+    return g ? g->levelMgr : nullptr;
+}

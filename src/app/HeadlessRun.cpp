@@ -1,0 +1,97 @@
+#include "app/HeadlessRun.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "app/Solver.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "game/GameMgr.h"
+#include "game/GameSystem.h"
+#include "game/LevelMgr.h"
+#include "maze/Maze.h"
+#include "storage/PrefKeys.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void PrintLevel(const LevelReport& r) {
+    std::printf("level %d (shown %d): sublevels=%d perfect=%d score=%lld best=%lld seconds=%.1f skips=%d\n",
+                r.level, r.displayLevel, r.subLevels, r.perfects, static_cast<long long>(r.score),
+                static_cast<long long>(r.bestScore), r.seconds, r.skips);
+    std::fflush(stdout);
+}
+
+// A range starts at its first level unless the store already sits inside it
+// (a restarted run resumes where it was).
+void PlaceInRange(const Options& o) {
+    const int stored = engine::Preferences::ReadInt(keys::Level, 1);
+    if (stored < o.levelFrom || stored > o.levelTo) engine::Preferences::WriteInt(keys::Level, o.levelFrom);
+}
+
+}  // namespace
+
+int RunHeadlessGame(const Options& o) {
+    const bool levels = o.levelFrom > 0;
+    if (levels) PlaceInRange(o);
+    GameSession session;
+    session.Start();
+    Autopilot pilot(session);
+    pilot.onLevelDone = PrintLevel;
+    const bool autoplay = o.autoplay || levels;
+    const int lastLevel = levels ? o.levelTo : -1;
+    long frames = 0;
+    const long frameLimit = o.frames >= 0 ? o.frames : (autoplay ? 60L * 60 * 60 * 10 : 600);
+    while (frames < frameLimit) {
+        if (autoplay) pilot.Step(kFrame);
+        session.Frame(kFrame);
+        ++frames;
+        const LevelMgr* lm = session.levelMgr();
+        if (lastLevel > 0 && lm && lm->GetLevel() > lastLevel &&
+            session.gameSystem()->GetGameState() == GameState::finish)
+            break;
+    }
+    const LevelMgr* lm = session.levelMgr();
+    const double t = session.clock().time();
+    std::printf("progress: level=%d best=%lld levels_played=%d frames=%ld simulated=%.1fs\n",
+                lm ? lm->GetLevel() : 0, lm ? static_cast<long long>(lm->GetBestScore()) : 0LL,
+                pilot.levelsDone(), frames, t);
+    return 0;
+}
+
+int RunOneMaze(const Options& o) {
+    engine::Preferences::WriteInt(keys::Level, o.level);
+    GameSession session;
+    session.Start();
+    session.Frame(kFrame);  // start-up: the level is prepared behind the map
+    GameMgr* game = session.gameMgr();
+    LevelMgr* lm = session.levelMgr();
+    GameSystem* system = session.gameSystem();
+    system->StartLevel();
+    Maze* maze = game->mazes.at(0);
+    const float offset = LevelMgr::IsBoss(o.level) ? 70.0f : 36.0f;
+    // Only this maze: the others of the level are put away.
+    for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
+    game->ballsPool->Init();
+    maze->Init(o.level, o.sublevel, offset, o.level > 20);
+    maze->GenerateBalls();
+    maze->SetTargetXRotation(0, true);
+    game->Pause();
+    const std::int64_t before = lm->GetLevelScore();
+    Solver solver;
+    solver.Reset(*maze);
+    const int spawned = maze->GetTotalBalls();
+    const double start = session.clock().time();
+    const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
+    while (maze->IsActive() && session.clock().time() - start < limit) {
+        maze->HandleDelta(solver.NextDelta(*maze, kFrame));
+        session.Frame(kFrame);
+    }
+    std::printf("maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld\n", o.level, o.sublevel,
+                spawned, maze->GetCompleteBalls(), session.clock().time() - start,
+                static_cast<long long>(lm->GetLevelScore() - before));
+    return 0;
+}
