@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "app/DemoScene.h"
+#include "app/WindowRun.h"
+
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
@@ -30,5 +33,8 @@ int RunHeadless(const Options& o) {
 int RunApp(const Options& o) {
     engine::Preferences::Open(o.prefs.empty() ? engine::Preferences::DefaultPath() : o.prefs);
     RegisterSampleScene();
-    return RunHeadless(o);
+    RegisterDemoScene();
+    if (!o.screenshot.empty()) return RunScreenshot(o);
+    if (o.headless) return RunHeadless(o);
+    return RunWindow(o);
 }
