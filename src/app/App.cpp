@@ -1,9 +1,12 @@
 #include "app/App.h"
 
+#include "app/DemoScene.h"
 #include "app/DrawMaze.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
+#include "scene/SampleScene.h"
 
 namespace {
 
@@ -28,6 +31,10 @@ int RunApp(const Options& o) {
     engine::Preferences::Open(oneMaze ? ":memory:"
                                       : o.prefs.empty() ? engine::Preferences::DefaultPath() : o.prefs);
     ConfigureServices(o);
+    RegisterSampleScene();
+    RegisterDemoScene();
+    if (!o.screenshot.empty()) return RunScreenshot(o);
     if (oneMaze) return RunOneMaze(o);
-    return RunHeadlessGame(o);
+    if (o.headless) return RunHeadlessGame(o);
+    return RunWindow(o);
 }

@@ -24,6 +24,7 @@ struct Options {
     std::string drawMaze;
     int seed = 0;
     std::string svg;
+    std::string scene;  // registered scene to run; empty: the game's scene
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 // The game's interface: the game view with its menus, the progress bar, the
 // banners and offers, score pop-ups and the finish celebration.
 #include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 
 class LevelMgr;
 class UIMgr;

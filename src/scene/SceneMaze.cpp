@@ -113,7 +113,7 @@ Template GuideTemplate(const SceneAssets& a, const char* name, std::shared_ptr<e
             }};
 }
 
-SceneObject* Keeper(engine::Scene& s, engine::Transform* parent, const char* name, float z) {
+SceneObject* KeeperPlate(engine::Scene& s, engine::Transform* parent, const char* name, float z) {
     SceneObject* o = kit::Object(s, name, parent, {0, 0, z});
     o->AddComponent<engine::BoxCollider>();
     return o;
@@ -187,8 +187,8 @@ Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name,
         s, "GuideHexagons", t, GuideTemplate(a, "GuideHexagon", a.hexagon, true, false), n.guideHexagons);
     m->ballsPool = ballsPool;
     m->balls = kit::Object(s, "Balls", t);
-    m->frontKeeper = Keeper(s, t, "FrontKeeper", -3);
-    m->backKeeper = Keeper(s, t, "BackKeeper", 3);
+    m->frontKeeper = KeeperPlate(s, t, "FrontKeeper", -3);
+    m->backKeeper = KeeperPlate(s, t, "BackKeeper", 3);
     m->levelMgr = levelMgr;
     m->scoreIncrementDisplayMgr = popups;
     auto middle = [&](const char* mname, std::shared_ptr<engine::Mesh> mesh, bool disc) {
@@ -208,7 +208,7 @@ namespace {
 
 SceneObject* BuildKeeper(engine::Scene& s, const SceneAssets& a) {
     SceneObject* keeper = s.CreateObject("Keeper");
-    auto* k = keeper->AddComponent<Keeper>();
+    auto* k = keeper->AddComponent<::Keeper>();
     // The column behind the mazes that carries them.
     SceneObject* column = kit::Object(s, "Column", keeper->transform(), {0, -18, 4.2f});
     column->transform()->SetLocalScale({1.2f, 18, 1.2f});

@@ -18,6 +18,8 @@ struct Mesh {
     std::vector<std::uint32_t> indices;
     Vec3 boundsMin{0};
     Vec3 boundsMax{0};
+    // Bump after changing the arrays so the renderer uploads them again.
+    unsigned version = 0;
     void RecalculateBounds();
 };
 

@@ -13,6 +13,8 @@ void Scene::RegisterBuilder(const std::string& name, Builder builder) {
     Builders()[name] = std::move(builder);
 }
 
+bool Scene::HasBuilder(const std::string& name) { return Builders().count(name) > 0; }
+
 Scene::Scene(Clock* clock) : _clock(clock) {
     if (!_clock) {
         _ownClock = std::make_unique<Clock>();

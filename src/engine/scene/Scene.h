@@ -96,6 +96,7 @@ public:
     // Scene builders by name; Load runs one at once, LoadScene at the end of
     // the current frame (from inside game code).
     static void RegisterBuilder(const std::string& name, Builder builder);
+    static bool HasBuilder(const std::string& name);
     void Load(const std::string& name);
     void LoadScene(const std::string& name) { _pendingLoad = name; }
     const std::string& name() const { return _name; }

@@ -1,0 +1,86 @@
+#include "app/GameWindow.h"
+
+#include <cstdio>
+
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/InputField.h"
+#include "scene/SampleScene.h"
+
+using namespace engine;
+
+namespace {
+
+int Fail(const std::string& line) {
+    std::fprintf(stderr, "mazegame: %s\n", line.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int GameWindow::Open(const Options& o, bool offscreen) {
+    _options = o;
+    const std::string sceneName = o.scene.empty() ? kSampleScene : o.scene;
+    if (!Scene::HasBuilder(sceneName)) return Fail("unknown scene: " + sceneName);
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.hidden = offscreen;
+    wo.vsync = !offscreen;
+    wo.mouseAsTouch = o.device;
+    std::string error;
+    if (!_window.Open(wo, error)) return Fail(error);
+    if (!_target.Create(o.width, o.height)) return Fail("no framebuffer of " + std::to_string(o.width) + "x" +
+                                                        std::to_string(o.height));
+    if (!_renderer.Init(error)) return Fail(error);
+    auto font = Font::LoadDefault(error);
+    if (!font) return Fail("font: " + error);
+    Font::SetDefault(std::move(font));
+    Screen::SetSize(o.width, o.height);
+    Application::SetEditor(!o.device);
+    Input::Reset();
+    if (sceneName == kSampleScene)
+        _session.Start();
+    else
+        _session.scene().Load(sceneName);
+    if (o.autoplay) _pilot = std::make_unique<Autopilot>(_session);
+    _lastTicks = SDL_GetPerformanceCounter();
+    return 0;
+}
+
+void GameWindow::PumpEvents() {
+    const Letterbox box = _window.LetterboxFor(_target.width(), _target.height());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) FeedSdlEvent(e, box);
+}
+
+void GameWindow::FollowTextInput() {
+    const bool wanted = InputField::focused() != nullptr;
+    if (wanted && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    if (!wanted && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+void GameWindow::Step(float dt, bool draw) {
+    Input::BeginFrame();
+    PumpEvents();
+    _arrows.Apply(dt, _options.device, Vec2(_target.width(), _target.height()));
+    if (_pilot) _pilot->Step(dt);
+    _session.Frame(dt);
+    FollowTextInput();
+    if (draw) _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
+}
+
+bool GameWindow::Frame() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(now - _lastTicks) / static_cast<float>(SDL_GetPerformanceFrequency());
+    _lastTicks = now;
+    Step(dt, true);
+    _window.Present(_target);
+    ++_frames;
+    if (_options.frames >= 0 && _frames >= _options.frames) return false;
+    return !Input::quitRequested();
+}

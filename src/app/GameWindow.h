@@ -1,0 +1,53 @@
+#pragma once
+// The windowed run: one SDL window, the GL renderer, the default font and
+// the scene. Frame() is one whole frame (events, input, game step, drawing,
+// presenting) so a desktop loop or a browser's animation callback can call
+// it; nothing in it blocks or starts threads.
+#include <cstdint>
+#include <string>
+
+#include <memory>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "engine/input/ArrowKeyDrag.h"
+#include "engine/platform/Clock.h"
+#include "engine/render/FrameTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Scene.h"
+
+class GameWindow {
+public:
+    GameWindow() = default;
+
+    // Opens everything and loads the scene. Returns 0, or the exit status
+    // after printing one line on stderr.
+    int Open(const Options& options, bool offscreen);
+    // One frame with the real elapsed time; false once the game should stop.
+    bool Frame();
+    // Reads input, steps the scene by dt and, when draw, draws the frame.
+    void Step(float dt, bool draw);
+
+    engine::Scene& scene() { return _session.scene(); }
+    engine::Clock& clock() { return _session.clock(); }
+    GameSession& session() { return _session; }
+    engine::FrameTarget& target() { return _target; }
+    engine::Renderer& renderer() { return _renderer; }
+    engine::Window& window() { return _window; }
+
+private:
+    void PumpEvents();
+    void FollowTextInput();
+
+    Options _options;
+    GameSession _session;
+    std::unique_ptr<Autopilot> _pilot;
+    engine::Window _window;
+    engine::FrameTarget _target;
+    engine::Renderer _renderer;
+    engine::ArrowKeyDrag _arrows;
+    std::uint64_t _lastTicks = 0;
+    int _frames = 0;
+};

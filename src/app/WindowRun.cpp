@@ -1,0 +1,63 @@
+#include "app/WindowRun.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "app/GameWindow.h"
+
+namespace {
+
+constexpr float kShotFrameTime = 1.0f / 60.0f;
+
+// Keeps the frame rate the game asks for when vsync alone runs faster.
+void Pace(std::uint64_t frameStart, int targetFps) {
+    if (targetFps <= 0) return;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = 1.0 / targetFps - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba) {
+    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+int RunWindow(const Options& o) {
+    auto app = std::make_unique<GameWindow>();
+    if (int status = app->Open(o, false)) return status;
+    for (;;) {
+        const std::uint64_t start = SDL_GetPerformanceCounter();
+        if (!app->Frame()) break;
+        Pace(start, app->scene().targetFrameRate);
+    }
+    return 0;
+}
+
+int RunScreenshot(const Options& o) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto app = std::make_unique<GameWindow>();
+    if (int status = app->Open(o, true)) return status;
+    const int frames = std::max(1, static_cast<int>(std::ceil(o.at / kShotFrameTime - 1e-4f)));
+    for (int i = 1; i < frames; ++i) app->Step(kShotFrameTime, false);
+    app->Step(kShotFrameTime, true);
+    // Read before any swap: the offscreen driver's back buffer is undefined after it.
+    const auto pixels = app->target().ReadPixels();
+    if (!WritePng(o.screenshot, app->target().width(), app->target().height(), pixels)) {
+        std::fprintf(stderr, "mazegame: cannot write %s\n", o.screenshot.c_str());
+        return 1;
+    }
+    const auto& s = app->renderer().stats();
+    std::printf("screenshot: %s %dx%d at %.2fs (%s) draw calls=%d instances=%d\n", o.screenshot.c_str(),
+                app->target().width(), app->target().height(), app->clock().time(),
+                app->window().glVersion().c_str(), s.drawCalls, s.instances);
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The run modes that draw: a window on the desktop, and an offscreen
+// screenshot. Both return the process's exit status.
+#include "app/Options.h"
+
+int RunWindow(const Options& options);
+// Renders offscreen (SDL's offscreen video driver unless one is set),
+// steps the game to --at seconds with a fixed frame time, writes the PNG.
+int RunScreenshot(const Options& options);
+// Writes RGBA8 pixels (top row first) as a PNG; false when it cannot.
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);

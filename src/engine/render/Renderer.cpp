@@ -1,0 +1,234 @@
+#include "engine/render/Renderer.h"
+
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Shaders.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+namespace {
+
+using ClockType = std::chrono::steady_clock;
+
+double MsSince(ClockType::time_point t) {
+    return std::chrono::duration<double, std::milli>(ClockType::now() - t).count();
+}
+
+Vec3 Linear(const Rgba& c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
+Vec3 Display(const Rgba& c) { return {c.r, c.g, c.b}; }
+
+const Light* FindLight(const Scene& scene) {
+    const Light* found = nullptr;
+    scene.ForEach<Light>([&](Light& l) {
+        if (!found && l.isActiveAndEnabled()) found = &l;
+    });
+    return found;
+}
+
+}  // namespace
+
+bool Renderer::Init(std::string& error) {
+    if (!_mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!_shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    if (!_sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!_ui.Init(error)) return false;
+    glGenBuffers(1, &_instanceBuffer);
+    glGenVertexArrays(1, &_emptyVao);
+    return true;
+}
+
+Renderer::View Renderer::MakeView(const Camera* cam, float aspect) const {
+    View v;
+    Mat4 proj = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
+    Mat4 view = glm::lookAtLH(Vec3(0, 0, -10), Vec3(0), Vec3(0, 1, 0));
+    if (cam) {
+        const Transform* t = cam->transform();
+        v.position = t->position();
+        v.right = t->right();
+        v.up = t->up();
+        proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClip, cam->farClip);
+        view = glm::lookAtLH(v.position, v.position + t->forward(), v.up);
+    } else {
+        v.position = Vec3(0, 0, -10);
+    }
+    v.viewProj = proj * view;
+    v.invViewProj = glm::inverse(v.viewProj);
+    return v;
+}
+
+void Renderer::UploadInstances() {
+    _instanceData.clear();
+    _offsets.clear();
+    for (const DrawBatch& b : _queue.batches()) {
+        _offsets.push_back(_instanceData.size() * sizeof(float));
+        _instanceData.insert(_instanceData.end(), b.instances.begin(), b.instances.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)),
+                 _instanceData.data(), GL_STREAM_DRAW);
+}
+
+bool Renderer::DrawShadows(const Scene& scene, const Light* light, const View& view) {
+    const float distance = scene.renderSettings.shadowDistance;
+    if (!light || !light->shadows || distance <= 0) return false;
+    Vec3 lo, hi;
+    _queue.CasterBounds(view.position, distance, lo, hi);
+    if (lo.x > hi.x || !_shadowMap.Ensure(shadowMapSize)) return false;
+    _shadowMap.Fit(light->transform()->forward(), lo, hi);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap.framebuffer());
+    glViewport(0, 0, _shadowMap.size(), _shadowMap.size());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    _shadow.Use();
+    glUniformMatrix4fv(_shadow.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(_shadowMap.viewProj()));
+    const auto& batches = _queue.batches();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const DrawBatch& b = batches[i];
+        if (!b.castShadows || _queue.looks()[static_cast<size_t>(b.look)].transparent) continue;
+        const GpuMesh& g = _cache.Mesh(b.mesh);
+        _cache.BindInstanced(g, _instanceBuffer, _offsets[i]);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
+        ++_stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void Renderer::DrawSky(const Scene& scene, const View& view) {
+    const auto& sky = scene.renderSettings.skybox;
+    const Rgba horizon = sky->GetColor("_Color2");
+    Rgba top = horizon;
+    if (sky->colors.count("_Color")) {
+        top = sky->GetColor("_Color");
+    } else {
+        // A deeper shade of the horizon when the material gives only one colour.
+        top = {horizon.r * 0.62f, horizon.g * 0.72f, std::min(1.0f, horizon.b * 0.95f), 1};
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    _sky.Use();
+    glUniformMatrix4fv(_sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(view.invViewProj));
+    glUniform3fv(_sky.Uniform("uCamPos"), 1, glm::value_ptr(view.position));
+    glUniform3fv(_sky.Uniform("uHorizon"), 1, glm::value_ptr(Display(horizon)));
+    glUniform3fv(_sky.Uniform("uTop"), 1, glm::value_ptr(Display(top)));
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows) {
+    const RenderSettings& rs = scene.renderSettings;
+    _mesh.Use();
+    glUniformMatrix4fv(_mesh.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(_mesh.Uniform("uCamPos"), 1, glm::value_ptr(view.position));
+    const Vec3 toLight = light ? -glm::normalize(light->transform()->forward()) : Vec3(0, 0, -1);
+    const Vec3 lightColor = light ? Linear(light->color) * light->intensity : Vec3(0);
+    glUniform3fv(_mesh.Uniform("uLightDir"), 1, glm::value_ptr(toLight));
+    glUniform3fv(_mesh.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    const Vec3 ambient = Linear(rs.ambientLight);
+    glUniform3fv(_mesh.Uniform("uAmbientSky"), 1, glm::value_ptr(ambient * 1.15f));
+    glUniform3fv(_mesh.Uniform("uAmbientGround"), 1, glm::value_ptr(ambient * 0.7f));
+    glUniform1i(_mesh.Uniform("uFog"), rs.fog ? 1 : 0);
+    glUniform3fv(_mesh.Uniform("uFogColor"), 1, glm::value_ptr(Display(rs.fogColor)));
+    glUniform2f(_mesh.Uniform("uFogRange"), rs.fogStartDistance, rs.fogEndDistance);
+    glUniform1i(_mesh.Uniform("uMainTex"), 0);
+    glUniform1i(_mesh.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? _shadowMap.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Mat4 shadowMatrix = shadows ? _shadowMap.TextureMatrix() : Mat4(1);
+    glUniformMatrix4fv(_mesh.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(_mesh.Uniform("uShadowStrength"), light ? light->shadowStrength : 0);
+    glUniform1f(_mesh.Uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(_shadowMap.size(), 1)));
+    glUniform1f(_mesh.Uniform("uShadowDistance"), rs.shadowDistance);
+    glUniform1f(_mesh.Uniform("uNormalBias"), shadows ? _shadowMap.texelWorldSize() * 1.5f : 0);
+}
+
+void Renderer::DrawOne(const DrawBatch& b, size_t offset, bool shadows) {
+    const MaterialLook& look = _queue.looks()[static_cast<size_t>(b.look)];
+    glUniform1i(_mesh.Uniform("uLit"), look.shader == "unlit" ? 0 : 1);
+    glUniform1i(_mesh.Uniform("uShadows"), shadows && b.receiveShadows ? 1 : 0);
+    glUniform1f(_mesh.Uniform("uGloss"), look.gloss);
+    glUniform1i(_mesh.Uniform("uHasSColor"), look.hasSColor ? 1 : 0);
+    glUniform3f(_mesh.Uniform("uSColor"), look.sColor.r, look.sColor.g, look.sColor.b);
+    const auto tex = b.material->GetTexture("_MainTex");
+    glUniform1i(_mesh.Uniform("uHasTex"), tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? _cache.Texture(tex) : 0);
+    glUniform2f(_mesh.Uniform("uTexScale"), look.mainTexScale.x, look.mainTexScale.y);
+    if (look.cullBack) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    const GpuMesh& g = _cache.Mesh(b.mesh);
+    _cache.BindInstanced(g, _instanceBuffer, offset);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
+    ++_stats.drawCalls;
+}
+
+void Renderer::DrawBatches(bool transparent, bool shadows) {
+    const auto& batches = _queue.batches();
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    for (size_t i = 0; i < batches.size(); ++i)
+        if (_queue.looks()[static_cast<size_t>(batches[i].look)].transparent == transparent)
+            DrawOne(batches[i], _offsets[i], shadows);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuffer) {
+    const auto start = ClockType::now();
+    _stats = {};
+    const Camera* cam = Camera::Main(scene);
+    const Light* light = FindLight(scene);
+    const View view = MakeView(cam, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    _queue.Collect(scene, view.position, view.right, view.up);
+    _stats.batches = static_cast<int>(_queue.batches().size());
+    for (const DrawBatch& b : _queue.batches()) _stats.instances += b.count();
+    _stats.prepareMs = MsSince(start);
+
+    const auto submit = ClockType::now();
+    UploadInstances();
+    const bool shadows = DrawShadows(scene, light, view);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    const Rgba bg = cam ? cam->backgroundColor : Rgba{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam && cam->clearToSky && scene.renderSettings.skybox) DrawSky(scene, view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The view is left-handed (z away from the camera), which mirrors the
+    // meshes' counter-clockwise outside faces into clockwise ones.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    SetFrameUniforms(scene, light, view, shadows);
+    DrawBatches(false, shadows);
+    DrawBatches(true, shadows);
+    glDisable(GL_CULL_FACE);
+    const double submitted = MsSince(submit);
+
+    const auto ui = ClockType::now();
+    _stats.drawCalls += _ui.Draw(scene, Vec2(width, height), Font::Default(), _cache);
+    // The interface pass both builds its geometry and issues its calls.
+    _stats.prepareMs += MsSince(ui);
+    _stats.submitMs = submitted;
+    // Meshes and textures of destroyed objects leave the GPU now and then.
+    if (++_frames % 600 == 0) _cache.Collect();
+}
+
+}  // namespace engine

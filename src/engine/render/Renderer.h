@@ -1,0 +1,72 @@
+#pragma once
+// Draws a scene with the GL context that is current: the main camera's
+// perspective (object tagged "MainCamera"), the sky gradient of the scene's
+// skybox material ("_Color2" at the horizon, "_Color" at the top when set),
+// every batch of the RenderQueue as one instanced call, one directional
+// light with a shadow map within RenderSettings::shadowDistance (0: no
+// shadows), linear fog, then the interface canvases.
+//
+//   Renderer r;
+//   if (!r.Init(error)) ...            // compiles the shaders
+//   r.Render(scene, width, height, fbo);
+#include <string>
+#include <vector>
+
+#include "engine/render/GpuCache.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/UiPass.h"
+
+namespace engine {
+
+class Camera;
+class Font;
+class Light;
+class Scene;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int batches = 0;
+    int instances = 0;
+    // Our own work on the CPU (gathering, instance data, interface
+    // geometry) and the time spent issuing GL calls, milliseconds.
+    double prepareMs = 0;
+    double submitMs = 0;
+};
+
+class Renderer {
+public:
+    int shadowMapSize = 1024;
+
+    bool Init(std::string& error);
+    void Render(const Scene& scene, int width, int height, GLuint framebuffer);
+    const RenderStats& stats() const { return _stats; }
+
+private:
+    struct View {
+        Mat4 viewProj{1}, invViewProj{1};
+        Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0};
+    };
+    View MakeView(const Camera* cam, float aspect) const;
+    void UploadInstances();
+    bool DrawShadows(const Scene& scene, const Light* light, const View& view);
+    void DrawSky(const Scene& scene, const View& view);
+    void SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows);
+    void DrawBatches(bool transparent, bool shadows);
+    void DrawOne(const DrawBatch& b, size_t offset, bool shadows);
+
+    ShaderProgram _mesh, _shadow, _sky;
+    UiPass _ui;
+    GpuCache _cache;
+    RenderQueue _queue;
+    ShadowMap _shadowMap;
+    GLuint _instanceBuffer = 0;
+    GLuint _emptyVao = 0;
+    std::vector<float> _instanceData;
+    std::vector<size_t> _offsets;
+    RenderStats _stats;
+    unsigned _frames = 0;
+};
+
+}  // namespace engine

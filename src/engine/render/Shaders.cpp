@@ -1,0 +1,196 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+// Colours arrive as the game gives them (0..1, display space); lighting is
+// done on their linear values and the result turned back for display.
+#define MAZE_COLOR_SPACE                                           \
+    "vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }\n"        \
+    "vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }\n"
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec2 uTexScale;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    mat3 r = mat3(m);
+    // Inverse transpose of rotation * scale, without an inverse.
+    vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
+    vNormal = r * (aNormal / s2);
+    vWorld = w.xyz;
+    vUv = aUv * uTexScale;
+    vColor = iColor;
+    vShadow = uShadowMatrix * vec4(w.xyz + normalize(vNormal) * uNormalBias, 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = MAZE_COLOR_SPACE R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform int uLit;
+uniform int uHasTex;
+uniform sampler2D uMainTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uHasSColor;
+uniform vec3 uSColor;
+uniform float uGloss;
+uniform vec3 uCamPos;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowDistance;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+
+float ShadowLight() {
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float s = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z));
+    return s / 9.0;
+}
+
+void main() {
+    vec4 base = vColor;
+    if (uHasTex == 1) base *= texture(uMainTex, vUv);
+    vec3 albedo = toLinear(base.rgb);
+    vec3 color = albedo;
+    float dist = length(vWorld - uCamPos);
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCamPos - vWorld);
+        float lit = 1.0;
+        if (uShadows == 1) {
+            float fade = clamp((uShadowDistance - dist) / (uShadowDistance * 0.1), 0.0, 1.0);
+            lit = mix(1.0, ShadowLight(), uShadowStrength * fade);
+        }
+        float ndl = max(dot(n, uLightDir), 0.0);
+        vec3 ambient = uHasSColor == 1 ? toLinear(uSColor)
+                                        : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 h = normalize(uLightDir + v);
+        float spec = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss : 0.0;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+        color = albedo * (ambient + uLightColor * ndl * lit + rim * ambient) + uLightColor * spec * lit;
+    }
+    if (uFog == 1) {
+        float f = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        color = mix(toLinear(uFogColor), color, f);
+    }
+    outColor = vec4(toDisplay(color), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = MAZE_COLOR_SPACE R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w - uCamPos);
+    float t = smoothstep(0.0, 0.7, dir.y);
+    outColor = vec4(toDisplay(mix(toLinear(uHorizon), toLinear(uTop), t)), 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec2 aParams;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vParams = aParams;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// vParams: corner radius, mode (0 solid, 1 sprite, 2 text); vShape: point
+// relative to the rectangle's centre and the half size, both in pixels.
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vParams;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() {
+    vec4 c = vColor;
+    vec4 t = texture(uTex, vUv);
+    if (vParams.y > 1.5) c.a *= t.r;
+    else if (vParams.y > 0.5) c *= t;
+    if (vParams.x > 0.0) {
+        vec2 q = abs(vShape.xy) - (vShape.zw - vParams.x);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.x;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    outColor = c;
+}
+)";
+
+}  // namespace engine::shaders

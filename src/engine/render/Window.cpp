@@ -1,0 +1,96 @@
+#include "engine/render/Window.h"
+
+#include "engine/render/FrameTarget.h"
+#include "engine/render/Gl.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+static void AskFor(int profile, int major, int minor) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+bool Window::Open(const WindowOptions& o, std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, o.mouseAsTouch ? "1" : "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: SDL video does not start (") + SDL_GetError() + ")";
+        return false;
+    }
+    _sdlStarted = true;
+    AskFor(SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!_window) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, 90, 160);
+    if (!CreateContext(error)) return false;
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    return true;
+}
+
+bool Window::CreateContext(std::string& error) {
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        AskFor(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+        _context = SDL_GL_CreateContext(_window);
+        _desktopGl = true;
+    }
+    if (!_context) {
+        error = std::string("no OpenGL ES 3.0 or OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    _glVersion = version ? version : "?";
+    ShaderProgram::SetDesktopGl(_desktopGl);
+    return true;
+}
+
+Letterbox Window::LetterboxFor(int fw, int fh) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(_window, &w, &h);
+    Letterbox box;
+    box.windowSize = Vec2(w, h);
+    box.framebufferSize = Vec2(fw, fh);
+    const float k = std::min(static_cast<float>(w) / static_cast<float>(fw), static_cast<float>(h) / static_cast<float>(fh));
+    box.size = Vec2(fw, fh) * k;
+    box.origin = (box.windowSize - box.size) * 0.5f;
+    return box;
+}
+
+void Window::Present(const FrameTarget& frame) {
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    const float k = std::min(static_cast<float>(dw) / static_cast<float>(frame.width()),
+                             static_cast<float>(dh) / static_cast<float>(frame.height()));
+    const int w = static_cast<int>(static_cast<float>(frame.width()) * k);
+    const int h = static_cast<int>(static_cast<float>(frame.height()) * k);
+    const int x = (dw - w) / 2, y = (dh - h) / 2;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+    glBlitFramebuffer(0, 0, frame.width(), frame.height(), x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Turns one finger (or the mouse on the desktop) into turning deltas: the
+// change of the finger's angle around the screen centre, amplified by its
+// distance from the centre. A touch that starts on the interface is never a
+// drag.
+#include "engine/scene/Component.h"
+
+class GameSystem;
+class UIMgr;
+namespace engine {
+class GraphicRaycaster;
+}
+
+class TouchListener : public engine::Component {
+public:
+    GameSystem* gameSystem = nullptr;
+    UIMgr* uiMgr = nullptr;
+    engine::GraphicRaycaster* raycaster = nullptr;
+    engine::GraphicRaycaster* raycasterCrossPromo = nullptr;
+
+    void Awake() override;
+    void Update() override;
+    void HandlePoint(float px, float py);
+
+    bool isTouchDown() const { return _isTouchDown; }
+    bool ready() const { return _ready; }
+
+private:
+    bool PointIsOnInterface(float px, float py) const;
+    void DeviceStep();
+    void DesktopStep();
+
+    bool _isTouchDown = false;
+    bool _ready = false;
+    float _lastTouchPositionX = 0;
+    float _lastTouchPositionY = 0;
+};
