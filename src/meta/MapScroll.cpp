@@ -10,7 +10,8 @@ namespace {
 // Below these the spring is settled and the fling over.
 constexpr float kSettleDistance = 0.5f;
 constexpr float kSettleSpeed = 50;
-constexpr float kStopSpeed = 1;
+// Slower flings stop: a finger that rested before lifting leaves none.
+constexpr float kStopSpeed = 50;
 // How fast the measured drag speed follows the finger (per second).
 constexpr float kSpeedResponse = 10;
 
@@ -89,7 +90,10 @@ void MapScroll::Drag(float pointerY) {
     SetPosition(Stretch(_contentStart + pointerY - _pointerStart));
 }
 
-void MapScroll::EndDrag() { _dragging = false; }
+void MapScroll::EndDrag() {
+    _dragging = false;
+    if (std::abs(_velocity) < kStopSpeed) _velocity = 0;
+}
 
 void MapScroll::Update() { Step(scene().clock().deltaTime()); }
 
