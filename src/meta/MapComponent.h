@@ -13,17 +13,17 @@
 class MapComponent : public IPoolable {
 public:
     // Parts of the node template.
-    engine::Text* text = nullptr;               // display number
+    engine::Text* text = nullptr;                 // display number
     engine::SceneObject* completeIcon = nullptr;  // tick, with an image
     // Connector bar; at zero rotation it runs from the node toward +x.
     engine::SceneObject* gauge = nullptr;
-    engine::Image* gaugeProgress = nullptr;  // fill of the connector
-    engine::SceneObject* highlight = nullptr;  // glow on the current level
-    engine::SceneObject* maze = nullptr;       // with a mesh renderer
+    engine::Image* gaugeProgress = nullptr;             // fill of the connector
+    engine::SceneObject* highlight = nullptr;           // glow on the current level
+    engine::SceneObject* maze = nullptr;                // with a mesh renderer
     engine::SceneObject* unlockedBackground = nullptr;  // plate, mesh renderer
     engine::SceneObject* lockedBackground = nullptr;    // plate, mesh renderer
-    std::shared_ptr<engine::Material> oldMaterial;  // classic maze look
-    std::shared_ptr<engine::Material> newMaterial;  // "New Style" maze look
+    std::shared_ptr<engine::Material> oldMaterial;      // classic maze look
+    std::shared_ptr<engine::Material> newMaterial;      // "New Style" maze look
 
     // Grey plate while the start button is held.
     static constexpr engine::Rgba kGreyPlate{0.6f, 0.6f, 0.6f, 1};

@@ -144,7 +144,8 @@ void MapFeature::PlaceNodes() {
 void MapFeature::SizeContent() {
     if (!mapUIContent) return;
     if (auto* rect = mapUIContent->GetComponent<engine::RectTransform>())
-        rect->sizeDelta = {0, static_cast<float>(_toDisp - _fromDisp) * kLevelScroll + kViewportHeight};
+        rect->sizeDelta = {
+            0, static_cast<float>(_toDisp - _fromDisp) * kLevelScroll + kViewportHeight};
     mapUIContent->transform()->SetLocalPosition(Vec3(0));
 }
 
@@ -181,8 +182,10 @@ void MapFeature::UpdateCamera() {
     }
     if (skybox) skybox->SetColor("_Color2", skyboxColor);
     if (background)
-        if (auto* r = background->GetComponent<engine::MeshRenderer>()) r->material()->SetColor(backgroundColor);
-    if (mainCamera) mainCamera->transform()->SetPosition({50, -kNodeSpacing * y / kLevelScroll, -10});
+        if (auto* r = background->GetComponent<engine::MeshRenderer>())
+            r->material()->SetColor(backgroundColor);
+    if (mainCamera)
+        mainCamera->transform()->SetPosition({50, -kNodeSpacing * y / kLevelScroll, -10});
 }
 
 engine::Sequence MapFeature::Appear() {

@@ -79,14 +79,17 @@ public:
     // Tears the map down: nodes back to their pools, marbles and burst off.
     virtual void Hide();
 
+    // Closes the map and goes to the level's start menu.
     void StartLevel();
     // Greys (or restores) the plate of the current level's node.
     void HighlightLevel(bool isHighlight);
+    // Node shape of a level; every tenth is a (boss) circle.
     static Shape ShapeOfLevel(int level);
     // A node of the level's shape from its pool (boss circles scaled), or
     // nullptr when that pool is empty.
     MapComponent* GetComponentByLevel(int level);
-    // Colour zone of the view, gliding colours and the camera.
+    // Colour zone of the view, gliding colours and the camera; runs when the
+    // map is built and then after every frame while it is open.
     void UpdateCamera();
     void LateUpdate() override;
 

@@ -29,14 +29,17 @@ public:
     // Part of the fling speed kept after one second of coasting.
     float decelerationRate = 0.135f;
 
+    // The finger goes down, moves, lifts; a move without a grab is ignored.
     void BeginDrag(float pointerY);
     void Drag(float pointerY);
+    // Keeps the measured speed as a fling unless the finger had rested.
     void EndDrag();
     // Advances the motion by dt seconds: measures the drag speed while held,
     // else coasts or springs back.
     void Step(float dt);
     void Update() override;
 
+    // Content's local y, and its speed in units per second.
     float position() const;
     float velocity() const { return _velocity; }
     bool dragging() const { return _dragging; }

@@ -189,6 +189,11 @@ TEST_F(MapAppearTest, ViewFarAboveTheFirstLevelStillNamesAZone) {
 
 TEST_F(MapAppearTest, HideReturnsEverythingAndStopsTheRollIn) {
     MapRig rig(scene);
+    rig.map->Construct(1);
+    ASSERT_TRUE(rig.map->blow->activeSelf());
+    rig.map->Hide();
+    EXPECT_FALSE(rig.map->blow->activeSelf());
+
     rig.map->Construct(50);
     rig.Frames(kDt, 10);
     rig.map->Hide();
@@ -223,8 +228,10 @@ TEST_F(MapAppearTest, DryPoolLeavesAHoleButTheMapStillWorks) {
     rig.map->Construct(50);
     int circles = 0, holes = 0;
     for (MapComponent* n : rig.map->parts) {
-        if (!n) ++holes;
-        else if (rig.PoolOf(n) == 0) ++circles;
+        if (!n)
+            ++holes;
+        else if (rig.PoolOf(n) == 0)
+            ++circles;
     }
     EXPECT_EQ(circles, 3);
     EXPECT_GT(holes, 0);

@@ -81,6 +81,7 @@ TEST_F(MapButtonsTest, HighlightBeforeTheMapIsBuiltDoesNothing) {
     rig.map->HighlightLevel(true);
     rig.map->Construct(3);
     rig.map->HighlightLevel(true);
-    EXPECT_EQ(MapRig::RendererColor(rig.map->Node(3)->unlockedBackground), MapComponent::kGreyPlate);
+    EXPECT_EQ(MapRig::RendererColor(rig.map->Node(3)->unlockedBackground),
+              MapComponent::kGreyPlate);
     EXPECT_EQ(MapRig::RendererColor(rig.map->Node(2)->unlockedBackground), (Rgba{1, 1, 1, 1}));
 }

@@ -48,8 +48,9 @@ TEST_F(MapFeatureTest, NodeShapesFollowTheLevelAndBossCirclesAreScaled) {
     rig.map->Construct(60);  // levels 23 to 68, reusing the earlier nodes
     EXPECT_EQ(Shapes(rig, 31, 60), block + block + block);
     for (int L : {10, 20, 30})
-        for (SceneObject* o : {rig.map->Node(L + 30)->maze, rig.map->Node(L + 30)->unlockedBackground,
-                               rig.map->Node(L + 30)->lockedBackground})
+        for (SceneObject* o :
+             {rig.map->Node(L + 30)->maze, rig.map->Node(L + 30)->unlockedBackground,
+              rig.map->Node(L + 30)->lockedBackground})
             EXPECT_EQ(o->transform()->localScale(), Vec3(1.5f, 1, 1.5f)) << L + 30;
     // A circle that was a boss node before is back to normal size.
     for (int L = 23; L <= 68; ++L)
@@ -124,8 +125,8 @@ TEST_F(MapFeatureTest, NodesShowTickOrNumberConnectorAndZoneColour) {
             EXPECT_EQ(node->text->text, std::to_string(100 - (L - 1) % 100));
         }
         EXPECT_EQ(node->gaugeProgress->fillAmount, L + 1 < 101 ? 1.0f : 0.0f);
-        EXPECT_NEAR(node->gauge->transform()->localEulerAngles().z, L % 2 ? 360 - 64.4f : 360 - 114.2f,
-                    1e-3);
+        EXPECT_NEAR(node->gauge->transform()->localEulerAngles().z,
+                    L % 2 ? 360 - 64.4f : 360 - 114.2f, 1e-3);
         const Rgba zone = GameMgr::mapColors[((L - 1) / 5) % 6][0];
         EXPECT_EQ(MapRig::RendererColor(node->maze), zone);
         EXPECT_EQ(node->text->color, zone);

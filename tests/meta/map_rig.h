@@ -40,7 +40,8 @@ struct MapRig {
         map->trianglePool = pools[3];
         map->marbles = scene.CreateObject("Marbles", root->transform());
         for (int k = 0; k < kMarbles; ++k)
-            scene.CreateObject("Marble", map->marbles->transform())->AddComponent<engine::RigidBody>();
+            scene.CreateObject("Marble", map->marbles->transform())
+                ->AddComponent<engine::RigidBody>();
         map->blow = scene.CreateObject("Blow", root->transform());
         map->blow->SetActive(false);
         map->mapUIContent = scene.CreateObject("Content");

@@ -85,7 +85,7 @@ TEST_F(MapScrollTest, PullsPastEitherEndGiveSoftlyAndSpringBack) {
     struct Pull {
         float start, pull, end;
     };
-    const Pull pulls[] = {{0, -100, 0},      {0, -1000, 0},          {0, -1e7f, 0},
+    const Pull pulls[] = {{0, -100, 0},          {0, -1000, 0},          {0, -1e7f, 0},
                           {kRange, 100, kRange}, {kRange, 3000, kRange}, {kRange, 1e7f, kRange}};
     for (const Pull& p : pulls) {
         SCOPED_TRACE(p.pull);
@@ -146,8 +146,8 @@ TEST_F(MapScrollTest, FlingsIntoEitherEndStopWithinTheGiveAndReturn) {
     struct Fling {
         float start, speed, end;
     };
-    const Fling flings[] = {{31000, 8000, kRange}, {31000, 1e6f, kRange},
-                            {1000, -8000, 0},      {1000, -1e6f, 0}};
+    const Fling flings[] = {
+        {31000, 8000, kRange}, {31000, 1e6f, kRange}, {1000, -8000, 0}, {1000, -1e6f, 0}};
     for (const Fling& f : flings) {
         SCOPED_TRACE(f.speed);
         Put(f.start);
