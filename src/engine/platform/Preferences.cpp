@@ -77,9 +77,12 @@ bool Prepare(Store& s) {
     if (rc != SQLITE_DONE) return false;
     if (sqlite3_prepare_v2(s.db, "SELECT key, value FROM texts", -1, &q, nullptr) != SQLITE_OK)
         return false;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        // By length, not up to the first NUL: a text may hold any bytes.
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
         s.texts[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] =
-            reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+            std::string(value ? value : "", static_cast<size_t>(sqlite3_column_bytes(q, 1)));
+    }
     sqlite3_finalize(q);
     return rc == SQLITE_DONE;
 }
