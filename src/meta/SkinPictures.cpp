@@ -55,7 +55,9 @@ Rgb Sunrise(float, float v) {
 Rgb CandyStripes(float u, float v) {
     const float s = (u + v * kAspect) * 7;
     const float band = std::abs(s - std::floor(s) - 0.5f);
-    return Mix({0.99f, 0.93f, 0.95f}, {0.96f, 0.62f, 0.72f}, Smooth(0.22f, 0.26f, band));
+    const Rgb pale = Mix({0.99f, 0.95f, 0.96f}, {0.97f, 0.86f, 0.93f}, v);
+    const Rgb deep = Mix({0.97f, 0.66f, 0.74f}, {0.8f, 0.5f, 0.78f}, v);
+    return Mix(pale, deep, Smooth(0.22f, 0.26f, band));
 }
 
 // Dots on staggered rows, a soft rim for each.

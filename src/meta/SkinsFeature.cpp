@@ -96,8 +96,8 @@ void SkinsFeature::Navigate(int value) {
 void SkinsFeature::Update() {
     if (!_isEnabled) return;
     RefreshButtons();
-    prevButton->SetActive(_curSkin != 0);
-    nextButton->SetActive(_curSkin + 1 != SkinCount());
+    prevButton->SetActive(_curSkin > 0);
+    nextButton->SetActive(_curSkin + 1 < SkinCount());
     Glide(scene().clock().deltaTime());
 }
 
