@@ -68,7 +68,9 @@ std::int64_t IncrementalFeature::GetOfflineUpgradePrice() {
     return Price32(ReadCount(AdditionalOffline), 20);
 }
 
-bool IncrementalFeature::CanAfford(std::int64_t price) { return price > 0 && GetTotalMoney() >= price; }
+bool IncrementalFeature::CanAfford(std::int64_t price) {
+    return price > 0 && GetTotalMoney() >= price;
+}
 
 bool IncrementalFeature::Spend(std::int64_t price) {
     if (!CanAfford(price)) return false;
@@ -145,7 +147,8 @@ void IncrementalFeature::UpgradeButtons() {
 
 void IncrementalFeature::CheckOffline() {
     const std::int32_t last = Preferences::ReadInt(OfflineTimestamp, kOfflineTimestampDefault);
-    const std::int32_t now = storage::MinutesFromLocalMillis(scene().clock().LocalMillisSinceEpoch());
+    const std::int32_t now =
+        storage::MinutesFromLocalMillis(scene().clock().LocalMillisSinceEpoch());
     const std::int32_t gap = WrappingSub32(now, last);
     if (gap >= kMinutesPerPeriod) {
         const std::int64_t periods = std::min(kMaxPeriods, gap / kMinutesPerPeriod);

@@ -31,7 +31,8 @@ std::optional<T> ParseDecimal(std::string_view text) {
     // from_chars takes a minus but no plus; after either sign a digit must follow.
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     const size_t firstDigit = !text.empty() && text.front() == '-' ? 1 : 0;
-    if (text.size() <= firstDigit || text[firstDigit] < '0' || text[firstDigit] > '9') return std::nullopt;
+    if (text.size() <= firstDigit || text[firstDigit] < '0' || text[firstDigit] > '9')
+        return std::nullopt;
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;

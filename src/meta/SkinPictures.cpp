@@ -30,7 +30,9 @@ float Smooth(float edge0, float edge1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-std::uint8_t Byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
+std::uint8_t Byte(float c) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+}
 
 std::shared_ptr<engine::Texture> Paint(const std::string& name, const Shader& shader) {
     auto tex = std::make_shared<engine::Texture>();
@@ -72,7 +74,7 @@ Rgb Polka(float u, float v) {
 }
 
 Rgb Waves(float u, float v) {
-    const float w = v * 9 + 0.35f * std::sin(u * 2 * kPi * 1.5f + std::floor(v * 9) * 1.7f);
+    const float w = v * 9 + 0.35f * std::sin(u * 2 * kPi * 1.5f);
     const float depth = (std::floor(w) + 1) / 10;
     const float crest = Smooth(0.9f, 0.97f, w - std::floor(w));
     const Rgb sea = Mix({0.55f, 0.85f, 0.92f}, {0.07f, 0.3f, 0.55f}, depth);
@@ -134,9 +136,12 @@ Rgb Sunburst(float u, float v) {
 }  // namespace
 
 std::vector<SkinPicture> MakeSkinPictures() {
-    return {{Paint("Sunrise", Sunrise), 0},        {Paint("CandyStripes", CandyStripes), 3},
-            {Paint("Polka", Polka), 6},            {Paint("Waves", Waves), 10},
-            {Paint("StarryNight", StarryNight), 15}, {Paint("Honeycomb", Honeycomb), 20},
+    return {{Paint("Sunrise", Sunrise), 0},
+            {Paint("CandyStripes", CandyStripes), 3},
+            {Paint("Polka", Polka), 6},
+            {Paint("Waves", Waves), 10},
+            {Paint("StarryNight", StarryNight), 15},
+            {Paint("Honeycomb", Honeycomb), 20},
             {Paint("Sunburst", Sunburst), 30}};
 }
 

@@ -119,6 +119,7 @@ void SkinsFeature::RefreshButtons() {
 void SkinsFeature::Glide(float dt) {
     const float maxStep = kGlideSlotsPerSecond * gOffset * dt;
     const float gap = _targetAnchorX - _dispAnchorX;
-    _dispAnchorX = std::abs(gap) <= maxStep ? _targetAnchorX : _dispAnchorX + std::copysign(maxStep, gap);
+    _dispAnchorX =
+        std::abs(gap) <= maxStep ? _targetAnchorX : _dispAnchorX + std::copysign(maxStep, gap);
     skinsListContainer->transform()->SetLocalPosition({-_dispAnchorX, 0, 0});
 }

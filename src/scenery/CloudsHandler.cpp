@@ -44,6 +44,6 @@ engine::Rgba CloudsHandler::CurrentMazeColor() const {
 
 void CloudsHandler::Update() {
     const engine::Rgba c = CurrentMazeColor();
-    cloudMaterial->SetColor("_SColor", {c.r * kTintFactor, c.g * kTintFactor, c.b * kTintFactor,
-                                        c.a * kTintFactor});
+    cloudMaterial->SetColor(
+        "_SColor", {c.r * kTintFactor, c.g * kTintFactor, c.b * kTintFactor, c.a * kTintFactor});
 }

@@ -22,7 +22,7 @@ public:
     static constexpr int kCloudsPerBand = 3;
     static constexpr float kTintFactor = 0.7f;
 
-    engine::Template cloudBase;  // root carries a Cloud
+    engine::Template cloudBase;                       // root carries a Cloud
     std::shared_ptr<engine::Material> cloudMaterial;  // tinted through "_SColor"
     GameSystem* gameSystem = nullptr;
     // The map's current maze colour (MapFeature's); none: the level's colour.

@@ -52,16 +52,20 @@ struct IncomeRig {
         feature->gameMgr = gameMgr;
         feature->levelMgr = levelMgr;
         feature->incrementalUpgrades = scene.CreateObject("Upgrades");
-        balls = UpgradeButton<IncrementalAddBallsButton>(scene, feature->incrementalUpgrades->transform());
-        offline = UpgradeButton<IncrementalAddOfflineButton>(scene, feature->incrementalUpgrades->transform());
+        balls = UpgradeButton<IncrementalAddBallsButton>(scene,
+                                                         feature->incrementalUpgrades->transform());
+        offline = UpgradeButton<IncrementalAddOfflineButton>(
+            scene, feature->incrementalUpgrades->transform());
         balls->incrementalFeature = offline->incrementalFeature = feature;
         feature->addBallsButton = balls->gameObject()->GetComponent<Button>();
         feature->addOfflineButton = offline->gameObject()->GetComponent<Button>();
         feature->totalMoneyOutput = scene.CreateObject("Money")->AddComponent<Text>();
         feature->offlineBonusOutput = ui.TextIn(ui.ui->offlineBonusPopup);
-        SceneObject* collectObject = scene.CreateObject("Collect", ui.ui->offlineBonusPopup->transform());
+        SceneObject* collectObject =
+            scene.CreateObject("Collect", ui.ui->offlineBonusPopup->transform());
         collectButton = collectObject->AddComponent<Button>();
-        collectObject->AddComponent<IncrementalOfflineCollectButton>()->incrementalFeature = feature;
+        collectObject->AddComponent<IncrementalOfflineCollectButton>()->incrementalFeature =
+            feature;
     }
     ~IncomeRig() { Preferences::Close(); }
 
@@ -168,7 +172,8 @@ TEST(IncomeDisplay, MovesInHalvingStepsOnePerCountdown) {
 
     rig.balls->gameObject()->GetComponent<Button>()->Click();
     EXPECT_EQ(IncrementalFeature::GetTotalMoney(), 0) << "the stored balance changes at once";
-    EXPECT_EQ(ShownSteps(rig, 8), (std::vector<std::int64_t>{-300, -150, -75, -37, -19, -9, -5, -5}));
+    EXPECT_EQ(ShownSteps(rig, 8),
+              (std::vector<std::int64_t>{-300, -150, -75, -37, -19, -9, -5, -5}));
     EXPECT_EQ(rig.feature->totalMoneyOutput->text, "$0");
 
     rig.feature->AddMoney(7);
@@ -198,19 +203,21 @@ TEST(IncomeUpgrades, BuyingAtExactlyThePriceSucceedsAndOneShortDoesNot) {
         std::int64_t balance;
         bool bought;
     };
-    for (const Case& c : std::vector<Case>{{true, 600, true}, {true, 599, false},
-                                           {false, 400, true}, {false, 399, false}}) {
+    for (const Case& c : std::vector<Case>{
+             {true, 600, true}, {true, 599, false}, {false, 400, true}, {false, 399, false}}) {
         IncomeRig rig;
         storage::WriteLong("TotalMoney", c.balance);
         rig.Frame();
-        Button* button = c.ballUpgrade ? rig.feature->addBallsButton : rig.feature->addOfflineButton;
+        Button* button =
+            c.ballUpgrade ? rig.feature->addBallsButton : rig.feature->addOfflineButton;
         EXPECT_EQ(button->interactable, c.bought) << c.balance;
         button->Click();
         rig.Frame();
         const char* countKey = c.ballUpgrade ? "BallsCnt" : "AdditionalOffline";
         EXPECT_EQ(IncrementalFeature::GetTotalMoney(), c.bought ? 0 : c.balance) << c.balance;
         EXPECT_EQ(Preferences::ReadInt(countKey, 0), c.bought ? 1 : 0) << c.balance;
-        auto* labels = c.ballUpgrade ? static_cast<IncrementalUpgradeButton*>(rig.balls) : rig.offline;
+        auto* labels =
+            c.ballUpgrade ? static_cast<IncrementalUpgradeButton*>(rig.balls) : rig.offline;
         EXPECT_EQ(labels->levelOutput->text, c.bought ? "2" : "1");
         if (c.bought) {
             EXPECT_EQ(labels->price->text, c.ballUpgrade ? "$1320" : "$880");
@@ -240,7 +247,8 @@ TEST(IncomeOffline, PaysWholeFiveMinutePeriodsCappedAtFifteenWithTenPercentPerUp
         EXPECT_EQ(rig.PopupOpen(), c.paid > 0) << c.gapMinutes;
         EXPECT_EQ(rig.feature->currentOfflineAmount(), c.paid) << c.gapMinutes;
         if (c.paid > 0) {
-            EXPECT_EQ(rig.feature->offlineBonusOutput->text, std::string("$").append(std::to_string(c.paid)));
+            EXPECT_EQ(rig.feature->offlineBonusOutput->text,
+                      std::string("$").append(std::to_string(c.paid)));
         }
         EXPECT_EQ(rig.StoredTimestamp(), rig.Now()) << "stored in every case";
         EXPECT_EQ(IncrementalFeature::GetTotalMoney(), 0) << "nothing is paid before collecting";

@@ -21,9 +21,9 @@ using namespace engine;
 
 namespace {
 
-const std::vector<std::string> kFlags{"Follow", "Filled", "Corners", "Backsides", "No Deadend",
-                                      "New Style", "Fog", "Incremental", "BSkins", "FinishFX",
-                                      "HelperV2", "Bowl Ending", "Scales Ending"};
+const std::vector<std::string> kFlags{
+    "Follow",      "Filled", "Corners",  "Backsides", "No Deadend",  "New Style",    "Fog",
+    "Incremental", "BSkins", "FinishFX", "HelperV2",  "Bowl Ending", "Scales Ending"};
 
 // Records the cohort flags as a feature sees them when it first becomes active.
 struct FlagProbe : Component {
@@ -212,7 +212,8 @@ TEST(SettingsPanel, TheCohortTextHoldsAfterTheReloadAndARestart) {
             FlagProbe::starts = 0;
             Panel panel(scene);
             EXPECT_EQ(FlagProbe::starts, 1);
-            EXPECT_EQ(FlagProbe::seen, FlagsOf(cohort)) << "after a restart: " << cohort.substr(0, 60);
+            EXPECT_EQ(FlagProbe::seen, FlagsOf(cohort))
+                << "after a restart: " << cohort.substr(0, 60);
             EXPECT_EQ(panel.Shown()[2], cohort);
         }
         Preferences::Close();

@@ -48,7 +48,8 @@ struct SkinsRig {
         PublisherService::ResetForTests(cohort);
         ui.ui->skinsMenu->SetActive(false);
         feature = scene.CreateObject("Skins")->AddComponent<SkinsFeature>();
-        for (size_t i = 0; i < levels.size(); ++i) feature->skins.push_back(TinyTexture(static_cast<int>(i)));
+        for (size_t i = 0; i < levels.size(); ++i)
+            feature->skins.push_back(TinyTexture(static_cast<int>(i)));
         feature->levelForSkin = std::move(levels);
         feature->uiMgr = ui.ui;
         feature->backgroundMaterial = std::make_shared<Material>();
@@ -62,7 +63,8 @@ struct SkinsRig {
                                  single->skin = o->AddComponent<Image>();
                                  return o;
                              }};
-        feature->skinsMenuButton = ButtonObject<SkinsMenuButton>(scene, "Open", feature)->gameObject();
+        feature->skinsMenuButton =
+            ButtonObject<SkinsMenuButton>(scene, "Open", feature)->gameObject();
         prev = ButtonObject<SkinNavButton>(scene, "Prev", feature);
         next = ButtonObject<SkinNavButton>(scene, "Next", feature);
         next->isNext = true;
@@ -72,20 +74,23 @@ struct SkinsRig {
         close = ButtonObject<CloseSkinsMenuButton>(scene, "Close", feature);
         feature->disabledButton = scene.CreateObject("Locked");
         feature->requirementText =
-            scene.CreateObject("Requirement", feature->disabledButton->transform())->AddComponent<Text>();
+            scene.CreateObject("Requirement", feature->disabledButton->transform())
+                ->AddComponent<Text>();
         feature->selectedSkin = scene.CreateObject("Selected")->AddComponent<Text>();
     }
     ~SkinsRig() { Preferences::Close(); }
 
     void Frame(float dt = 0.02f) { scene.Frame(dt); }
     static void Click(Component* c) { c->gameObject()->GetComponent<Button>()->Click(); }
-    std::shared_ptr<Texture> Background() const { return feature->backgroundMaterial->GetTexture("_MainTex"); }
+    std::shared_ptr<Texture> Background() const {
+        return feature->backgroundMaterial->GetTexture("_MainTex");
+    }
     float StripX() const { return feature->skinsListContainer->transform()->localPosition().x; }
     bool MenuOpen() const { return ui.ui->skinsMenu->activeSelf(); }
     // Which of selected label, apply button and greyed button show.
     std::vector<bool> Buttons() const {
-        return {feature->selectedSkin->gameObject()->activeSelf(), feature->useSkinButton->activeSelf(),
-                feature->disabledButton->activeSelf()};
+        return {feature->selectedSkin->gameObject()->activeSelf(),
+                feature->useSkinButton->activeSelf(), feature->disabledButton->activeSelf()};
     }
 
     Scene scene;
@@ -257,7 +262,8 @@ TEST(SkinPictures, SixOrMoreDistinctOpaquePicturesUnlockedInRisingLevels) {
     const auto before = SeededRandom::GetState();
     const auto pictures = skins::MakeSkinPictures();
     const auto after = SeededRandom::GetState();
-    EXPECT_EQ(std::tie(before.x, before.y, before.z, before.w), std::tie(after.x, after.y, after.z, after.w))
+    EXPECT_EQ(std::tie(before.x, before.y, before.z, before.w),
+              std::tie(after.x, after.y, after.z, after.w))
         << "drawing pictures must not move the shared generator";
     ASSERT_GE(pictures.size(), 6u);
     EXPECT_EQ(pictures[0].unlockLevel, 0) << "a fresh player owns the first skin";

@@ -62,7 +62,8 @@ std::vector<Placement> ReferenceLayout() {
             Placement p;
             p.speed = SeededRandom::RangeFloat(0.3f, 1);
             p.position.x = static_cast<float>(SeededRandom::RangeInt(-100, 100));
-            p.position.y = static_cast<float>(SeededRandom::RangeInt(85 * band - 200, 85 * band - 170));
+            p.position.y =
+                static_cast<float>(SeededRandom::RangeInt(85 * band - 200, 85 * band - 170));
             p.position.z = static_cast<float>(5 * SeededRandom::RangeInt(0, 13) + 110);
             p.euler.x = static_cast<float>(SeededRandom::RangeInt(-10, 10));
             p.euler.y = static_cast<float>(SeededRandom::RangeInt(0, 360));
@@ -139,7 +140,8 @@ TEST(Clouds, EachCloudIsAHeapOfOverlappingPuffsInTheSharedMaterial) {
         const auto puffs = cloud->gameObject()->GetComponentsInChildren<MeshRenderer>();
         ASSERT_EQ(puffs.size(), static_cast<size_t>(Cloud::kPuffCount));
         for (MeshRenderer* puff : puffs) {
-            EXPECT_EQ(puff->sharedMaterial(), handler->cloudMaterial) << "one tint colours every cloud";
+            EXPECT_EQ(puff->sharedMaterial(), handler->cloudMaterial)
+                << "one tint colours every cloud";
             EXPECT_EQ(puff->mesh, cloud->puffMesh);
             EXPECT_FALSE(puff->castShadows);
         }

@@ -178,7 +178,8 @@ int Preferences::ReadInt(const std::string& key, int defaultValue) {
 void Preferences::WriteInt(const std::string& key, int value) {
     g_store.ints[key] = value;
     if (!g_store.db) return;
-    sqlite3_bind_text(g_store.putInt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(g_store.putInt, 1, key.c_str(), static_cast<int>(key.size()),
+                      SQLITE_TRANSIENT);
     sqlite3_bind_int(g_store.putInt, 2, value);
     StepWrite(g_store.putInt, key);
 }
@@ -192,7 +193,8 @@ std::optional<std::string> Preferences::ReadText(const std::string& key) {
 void Preferences::WriteText(const std::string& key, const std::string& value) {
     g_store.texts[key] = value;
     if (!g_store.db) return;
-    sqlite3_bind_text(g_store.putText, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(g_store.putText, 1, key.c_str(), static_cast<int>(key.size()),
+                      SQLITE_TRANSIENT);
     sqlite3_bind_text(g_store.putText, 2, value.c_str(), static_cast<int>(value.size()),
                       SQLITE_TRANSIENT);
     StepWrite(g_store.putText, key);
