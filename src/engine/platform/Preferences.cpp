@@ -77,9 +77,12 @@ bool Prepare(Store& s) {
     if (rc != SQLITE_DONE) return false;
     if (sqlite3_prepare_v2(s.db, "SELECT key, value FROM texts", -1, &q, nullptr) != SQLITE_OK)
         return false;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        // By length, not up to the first NUL: a text may hold any bytes.
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
         s.texts[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] =
-            reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+            std::string(value ? value : "", static_cast<size_t>(sqlite3_column_bytes(q, 1)));
+    }
     sqlite3_finalize(q);
     return rc == SQLITE_DONE;
 }
@@ -175,7 +178,8 @@ int Preferences::ReadInt(const std::string& key, int defaultValue) {
 void Preferences::WriteInt(const std::string& key, int value) {
     g_store.ints[key] = value;
     if (!g_store.db) return;
-    sqlite3_bind_text(g_store.putInt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(g_store.putInt, 1, key.c_str(), static_cast<int>(key.size()),
+                      SQLITE_TRANSIENT);
     sqlite3_bind_int(g_store.putInt, 2, value);
     StepWrite(g_store.putInt, key);
 }
@@ -189,7 +193,8 @@ std::optional<std::string> Preferences::ReadText(const std::string& key) {
 void Preferences::WriteText(const std::string& key, const std::string& value) {
     g_store.texts[key] = value;
     if (!g_store.db) return;
-    sqlite3_bind_text(g_store.putText, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(g_store.putText, 1, key.c_str(), static_cast<int>(key.size()),
+                      SQLITE_TRANSIENT);
     sqlite3_bind_text(g_store.putText, 2, value.c_str(), static_cast<int>(value.size()),
                       SQLITE_TRANSIENT);
     StepWrite(g_store.putText, key);

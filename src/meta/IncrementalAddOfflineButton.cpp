@@ -1,0 +1,5 @@
+#include "meta/IncrementalAddOfflineButton.h"
+
+#include "meta/IncrementalFeature.h"
+
+void IncrementalAddOfflineButton::HandleClick() { incrementalFeature->AddOffline(); }

@@ -1,0 +1,8 @@
+#include "meta/SkinsMenuButton.h"
+
+#include "meta/OwnButton.h"
+#include "meta/SkinsFeature.h"
+
+void SkinsMenuButton::Start() {
+    meta::ListenToOwnButton(*this, [this] { skinsFeature->OpenMenu(); });
+}
