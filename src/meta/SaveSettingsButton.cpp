@@ -45,11 +45,11 @@ engine::InputField* FieldOf(engine::SceneObject* holder) {
 
 std::string TextOf(engine::SceneObject* holder) {
     const engine::InputField* field = FieldOf(holder);
-    return field ? field->text : std::string();
+    return field ? field->text() : std::string();
 }
 
 void SetText(engine::SceneObject* holder, std::string text) {
-    if (engine::InputField* field = FieldOf(holder)) field->text = std::move(text);
+    if (engine::InputField* field = FieldOf(holder)) field->SetText(text);
 }
 
 int InRangeOr(std::optional<std::int32_t> value, int min, int max, int fallback) {

@@ -131,9 +131,11 @@ TEST_F(PreferencesFile, KilledWriterLosesNoCommittedWrite) {
             }
         }
         close(fds[1]);
-        usleep(std::uniform_int_distribution<int>(5000, 60000)(rng));
-        kill(child, SIGKILL);
         int last = 0, v;
+        // Kill only once the writer is under way, however slow the machine.
+        if (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+        usleep(std::uniform_int_distribution<int>(2000, 40000)(rng));
+        kill(child, SIGKILL);
         while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
         close(fds[0]);
         waitpid(child, nullptr, 0);
