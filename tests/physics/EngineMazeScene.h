@@ -32,6 +32,11 @@ struct MazeOptions {
     float maxCarriedSpeed = 0;
     bool continuous = false;
     bool carried = true;
+    // The ball chain: loose enough that a ball pours through a gap away
+    // from its neighbours, firm enough to keep the cloud together.
+    float springStiffness = 2;
+    float springDamping = 0.1f;
+    float springSlack = 1.5f;
 };
 
 struct MazeRun {
@@ -54,10 +59,15 @@ inline engine::Vec3 SpawnPosition(int i) {
 // physics step, as the maze runtime does).
 class MazeDriver : public engine::Component {
 public:
+    struct Ball {
+        engine::SceneObject* object;
+        engine::RigidBody* body;
+        int index;
+    };
     MazeOptions options;
     LeakCounter* leaks = nullptr;
     MazeRun* run = nullptr;
-    std::vector<engine::SceneObject*> inside;
+    std::vector<Ball> inside;
     std::vector<engine::SceneObject*> fallen;
     engine::Transform* outside = nullptr;
     float turn = 0;
@@ -83,26 +93,26 @@ private:
 
     std::vector<engine::Vec3> Positions() const {
         std::vector<engine::Vec3> out;
-        for (auto* b : inside) out.push_back(b->transform()->localPosition());
+        for (const Ball& b : inside) out.push_back(b.object->transform()->localPosition());
         return out;
     }
 
     void Watch() {
         const float exitY = transform()->position().y - options.layout.secureExit;
-        std::vector<engine::SceneObject*> kept;
-        for (size_t i = 0; i < inside.size(); ++i) {
-            engine::SceneObject* b = inside[i];
-            const engine::Vec3 p = b->transform()->localPosition();
-            const float speed = glm::length(b->GetComponent<engine::RigidBody>()->velocity());
+        std::vector<Ball> kept;
+        for (const Ball& b : inside) {
+            engine::Transform* t = b.object->transform();
+            const engine::Vec3 p = t->localPosition();
+            const float speed = glm::length(b.body->velocity());
             if (!std::isfinite(p.x + p.y + p.z + speed)) ++run->nonFinite;
             run->topSpeed = std::max(run->topSpeed, speed);
-            leaks->Observe(std::stoi(b->name), p);
-            if (b->transform()->position().y > exitY) {
+            leaks->Observe(b.index, p);
+            if (t->position().y > exitY) {
                 kept.push_back(b);
                 continue;
             }
-            b->transform()->SetParent(outside, true);
-            fallen.push_back(b);
+            t->SetParent(outside, true);
+            fallen.push_back(b.object);
             ++run->out;
         }
         inside = std::move(kept);
@@ -174,7 +184,10 @@ private:
             body->continuousCollision = options.continuous;
             body->carriedByParent = options.carried;
             b->AddComponent<engine::SphereCollider>();
-            b->AddComponent<engine::SpringJoint>();
+            auto* spring = b->AddComponent<engine::SpringJoint>();
+            spring->stiffness = options.springStiffness;
+            spring->damping = options.springDamping;
+            spring->maxDistance = options.springSlack;
             balls.push_back(b);
         }
         for (size_t k = 0; balls.size() > 1 && k < balls.size(); ++k) {
@@ -182,7 +195,9 @@ private:
             balls[k]->GetComponent<engine::SpringJoint>()->connectedBody =
                 balls[to]->GetComponent<engine::RigidBody>();
         }
-        driver->inside = balls;
+        for (size_t i = 0; i < balls.size(); ++i)
+            driver->inside.push_back(
+                {balls[i], balls[i]->GetComponent<engine::RigidBody>(), static_cast<int>(i)});
     }
 };
 

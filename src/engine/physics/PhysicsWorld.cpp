@@ -3,7 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -249,6 +251,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) c
     const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
     const int n = static_cast<int>(b->_colliders.size());
     if (n == 1) return b->_colliders[0];
+    if (!b->_groups.empty()) return b->_colliders[0];  // nested: the piece is not known
     return childIndex >= 0 && childIndex < n ? b->_colliders[childIndex] : nullptr;
 }
 
@@ -320,18 +323,49 @@ void PhysicsWorld::RebuildShape(RigidBody* b) {
         shape = only->_shape.get();
         colliders[0]->_childIndex = 0;
     } else {
-        const btTransform inverse = ObjectPose(b->transform()).inverse();
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            Collider* c = colliders[i];
-            compound->addChildShape(inverse * ColliderPose(c->transform(), c->_offset),
-                                    c->_shape.get());
-            c->_childIndex = static_cast<int>(i);
-        }
+        FillCompound(b, *compound);
     }
     body.setCollisionShape(shape);
     b->_compound = std::move(compound);
     ApplySettings(b);
     InsertBody(b);
+}
+
+// Bullet's compound test walks every child of the compound for every body
+// touching it, so a maze of 900 pieces is grouped into nested compounds of
+// nearby pieces (cells of kCellSize); pieces larger than a cell stay at the
+// top. Small bodies stay flat so that triggers can name the piece touched.
+void PhysicsWorld::FillCompound(RigidBody* b, btCompoundShape& compound) {
+    constexpr size_t kFlatLimit = 32;
+    constexpr float kCellSize = 10;
+    b->_groups.clear();
+    const btTransform inverse = ObjectPose(b->transform()).inverse();
+    const auto& colliders = b->_colliders;
+    const bool flat = colliders.size() <= kFlatLimit;
+    std::map<std::array<int, 3>, btCompoundShape*> cells;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
+        const btTransform pose = inverse * ColliderPose(c->transform(), c->_offset);
+        c->_childIndex = flat ? static_cast<int>(i) : -1;
+        btVector3 low, high;
+        c->_shape->getAabb(pose, low, high);
+        const btVector3 size = high - low;
+        if (flat || size[size.maxAxis()] > kCellSize) {
+            compound.addChildShape(pose, c->_shape.get());
+            continue;
+        }
+        const btVector3 centre = (low + high) * 0.5f / kCellSize;
+        const std::array<int, 3> key{static_cast<int>(std::floor(centre.x())),
+                                     static_cast<int>(std::floor(centre.y())),
+                                     static_cast<int>(std::floor(centre.z()))};
+        btCompoundShape*& cell = cells[key];
+        if (!cell) {
+            b->_groups.push_back(std::make_unique<btCompoundShape>());
+            cell = b->_groups.back().get();
+        }
+        cell->addChildShape(pose, c->_shape.get());
+    }
+    for (auto& group : b->_groups) compound.addChildShape(btTransform::getIdentity(), group.get());
 }
 
 void PhysicsWorld::ApplySettings(RigidBody* b) {
@@ -426,6 +460,10 @@ void PhysicsWorld::Carry(RigidBody* b, float dt) {
     const Quat rotation = parent->rotation();
     const Vec3 origin = parent->position();
     const Quat dq = rotation * glm::inverse(b->_parentRotation);
+    if (origin == b->_parentPosition && std::abs(dq.w) >= 1 - 1e-7f) {
+        b->_frameVelocity = Vec3(0);  // touched but not moved
+        return;
+    }
     const Vec3 oldVelocity = FromBt(body.getLinearVelocity());
     Vec3 v = dq * oldVelocity;
     const Vec3 omega = RotationRate(dq, dt);

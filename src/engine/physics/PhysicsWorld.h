@@ -22,6 +22,7 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCompoundShape;
 
 namespace engine {
 
@@ -89,6 +90,7 @@ private:
     void MarkSubtreeDirty(RigidBody* b);
     void RebuildDirtyBodies();
     void RebuildShape(RigidBody* b);
+    void FillCompound(RigidBody* b, btCompoundShape& compound);
     void ApplySettings(RigidBody* b);
     void InsertBody(RigidBody* b);
     void SyncBodies(float dt);
