@@ -2,15 +2,18 @@
 // through the engine layer and written directly against Bullet.
 //
 //   bench_physics                 the benchmark cases
-//   bench_physics --candidates    60 s runs of the frame designs: leaks,
-//                                 top speed, balls-out curve, drain times
+//   bench_physics --candidates [N] 60 s runs of the frame designs (or of
+//                                 candidate N only): leaks, top speed,
+//                                 balls-out curve, drain times
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +29,6 @@ MazeOptions HeldInside(TurnMode turn) {
     MazeOptions o;
     o.layout = BossMaze(true);
     o.turn = turn;
-    o.frameInertia = 0.25f;
-    o.maxCarriedSpeed = 25;
     return o;
 }
 
@@ -72,7 +73,17 @@ struct Candidate {
     bool continuous, carried;
 };
 
-template <class SceneT>
+const Candidate kCandidates[] = {
+    {"naive (walls sweep, 10 s)", 0, 0, false, false},
+    {"frame, turning gravity", 0, 0, false, true},
+    {"frame, turning gravity, swept (chosen)", 0, 0, true, true},
+    {"frame, inertia 0.1, cap 25, swept", 0.1f, 25, true, true},
+    {"frame, inertia 0.25, cap 25, swept", 0.25f, 25, true, true},
+    {"frame, inertia 0.25, no cap", 0.25f, 0, false, true},
+    {"frame, exact forces, cap 25, swept", 1, 25, true, true},
+    {"frame, exact forces, swept", 1, 0, true, true},
+};
+
 void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, TurnMode turn) {
     MazeOptions o;
     o.layout = std::move(layout);
@@ -81,40 +92,32 @@ void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, T
     o.maxCarriedSpeed = c.maxSpeed;
     o.continuous = c.continuous;
     o.carried = c.carried;
-    SceneT s(o);
+    EngineMazeScene s(o);
     const int steps = c.carried ? 3000 : 500;
-    std::vector<int> curve;
+    std::string curve;
     double total = 0;
     for (int i = 1; i <= steps; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         s.Step();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (i % 500 == 0) curve.push_back(s.run.out);
+        if (i % 250 == 0) curve += std::to_string(s.run.out) + " ";
     }
-    std::string out;
-    for (int n : curve) out += std::to_string(n) + " ";
-    std::printf("%-34s %-5s %-6s leaks %5d (ring %d keeper %d)  top %6.1f u/s  %5.2f ms/step  "
-                "drained %6.2f s  out per 10 s: %s\n",
+    std::printf("%-40s %-4s %-6s leaks %4d (ring %d keeper %d)  top %6.1f u/s  %5.2f ms/step  "
+                "drained %5.1f s  out every 5 s: %s\n",
                 c.name, mazeName, turn == TurnMode::Solver ? "solver" : "swing", s.leaks.leaks(),
                 s.leaks.ringLeaks, s.leaks.keeperLeaks, s.run.topSpeed, total / steps,
-                s.run.drainTime, out.c_str());
+                s.run.drainTime, curve.c_str());
     std::fflush(stdout);
 }
 
-void RunCandidates() {
-    const Candidate candidates[] = {
-        {"naive (walls sweep, 10 s)", 0, 0, false, false},
-        {"frame, turning gravity", 0, 0, false, true},
-        {"frame, inertia 0.25, cap 25", 0.25f, 25, false, true},
-        {"frame, inertia 0.5, cap 25", 0.5f, 25, false, true},
-        {"frame, inertia 0.25, no cap", 0.25f, 0, false, true},
-        {"frame, exact forces, cap 25", 1, 25, false, true},
-        {"frame, exact forces, swept", 1, 0, true, true},
-    };
-    for (const Candidate& c : candidates) {
-        RunCandidate<EngineMazeScene>(c, "boss", BossMaze(), TurnMode::SquareWave);
-        RunCandidate<EngineMazeScene>(c, "ring", RingMaze(), TurnMode::Solver);
-        RunCandidate<EngineMazeScene>(c, "boss", BossMaze(), TurnMode::Solver);
+// All candidates, or only the one numbered (to run them side by side).
+void RunCandidates(int only) {
+    for (int i = 0; i < static_cast<int>(std::size(kCandidates)); ++i) {
+        if (only >= 0 && i != only) continue;
+        RunCandidate(kCandidates[i], "boss", BossMaze(), TurnMode::SquareWave);
+        RunCandidate(kCandidates[i], "ring", RingMaze(), TurnMode::SquareWave);
+        RunCandidate(kCandidates[i], "ring", RingMaze(), TurnMode::Solver);
+        RunCandidate(kCandidates[i], "boss", BossMaze(), TurnMode::Solver);
     }
 }
 
@@ -131,7 +134,7 @@ BENCHMARK(BareSpringConstraints)
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--candidates") == 0) {
-        RunCandidates();
+        RunCandidates(argc > 2 ? std::atoi(argv[2]) : -1);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -88,6 +88,10 @@ private:
             info.m_startWorldTransform.setOrigin(bt::ToBt(SpawnPosition(i)));
             info.m_angularDamping = 0.05f;
             auto b = std::make_unique<btRigidBody>(info);
+            if (options.continuous) {
+                b->setCcdMotionThreshold(kBallRadius);
+                b->setCcdSweptSphereRadius(kBallRadius * 0.9f);
+            }
             world.addRigidBody(b.get());
             balls.push_back(std::move(b));
             inside.push_back(true);

@@ -30,13 +30,14 @@ struct MazeOptions {
     float maxTurnRate = 500;
     float frameInertia = 0;
     float maxCarriedSpeed = 0;
-    bool continuous = false;
+    // Swept test for the few fast balls (falling, or whipped by the chain).
+    bool continuous = true;
     bool carried = true;
     // The ball chain: loose enough that a ball pours through a gap away
     // from its neighbours, firm enough to keep the cloud together.
-    float springStiffness = 2;
+    float springStiffness = 0.5f;
     float springDamping = 0.1f;
-    float springSlack = 1.5f;
+    float springSlack = 2;
 };
 
 struct MazeRun {

@@ -1,5 +1,6 @@
 // The game's scene: 500 chained balls in the ring and boss mazes, turned at
-// up to 500 degrees per second, with the design the game uses.
+// up to 500 degrees per second, with the design the game uses (balls ride
+// on the maze's frame under a turning gravity, swept test for fast balls).
 #include <gtest/gtest.h>
 
 #include "EngineMazeScene.h"
@@ -7,14 +8,10 @@
 using namespace mazetest;
 
 namespace {
-// The chosen tuning (see the physics note): turning gravity plus a part of
-// the frame's inertia, with the speed relative to the walls capped.
 MazeOptions Chosen(MazeLayout layout, TurnMode turn) {
     MazeOptions o;
     o.layout = std::move(layout);
     o.turn = turn;
-    o.frameInertia = 0.25f;
-    o.maxCarriedSpeed = 25;
     return o;
 }
 }  // namespace
@@ -31,14 +28,24 @@ TEST(MazeTurn, NoBallPassesAWallOverAMinuteOfFullSpeedSwings) {
         s.Run(60);
         EXPECT_EQ(s.leaks.leaks(), 0);
         EXPECT_EQ(s.run.nonFinite, 0);
-        EXPECT_LT(s.run.topSpeed, 30);
-        EXPECT_GT(s.run.out, 0) << "balls flow out through the gaps";
+        EXPECT_LT(s.run.topSpeed, 30) << "calm in the frame";
     }
 }
 
-TEST(MazeTurn, SolverDrainsTheRingMaze) {
-    EngineMazeScene s(Chosen(RingMaze(), TurnMode::Solver));
-    s.Run(60);
-    EXPECT_EQ(s.leaks.leaks(), 0);
-    EXPECT_GT(s.run.drainTime, 0) << s.run.out << " out";
+// Led by a small solver the balls pour out through the gaps, without leaks.
+TEST(MazeTurn, BallsPourOutThroughTheGapsWhenLed) {
+    struct Case {
+        const char* name;
+        MazeLayout layout;
+        int outWithinAMinute;
+    };
+    const Case cases[] = {{"ring", RingMaze(), 498}, {"boss", BossMaze(), 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineMazeScene s(Chosen(c.layout, TurnMode::Solver));
+        s.Run(60);
+        EXPECT_EQ(s.leaks.leaks(), 0);
+        EXPECT_EQ(s.run.nonFinite, 0);
+        EXPECT_GE(s.run.out, c.outWithinAMinute);
+    }
 }

@@ -46,10 +46,12 @@ public:
 
     // Part of a turning frame's inertia that carried bodies keep, 0 to 1:
     // 0 is a pure turning gravity (calm), 1 the exact rotating-frame forces
-    // (centrifugal, Coriolis, the jolt of a sudden turn).
+    // (centrifugal, Coriolis, the jolt of a sudden turn). Measured on 500
+    // chained balls at 500 deg/s: 0 never leaked; 0.1 and more pressed a few
+    // balls through walls every minute, with or without the speed limit.
     float frameInertia = 0;
-    // Speed limit of carried bodies relative to their frame while the frame
-    // moves (0: none). Keeps a flick from throwing a ball through a wall.
+    // Speed limit of carried bodies relative to their frame, applied when
+    // the frame moves (0: none).
     float maxCarriedSpeed = 0;
 
     void Step(float dt) override;
