@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -49,7 +49,9 @@ void StepScene(benchmark::State& state, TurnMode turn, Args... args) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         scene->Step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
@@ -99,14 +101,16 @@ void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, T
     for (int i = 1; i <= steps; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         s.Step();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
         if (i % 250 == 0) curve += std::to_string(s.run.out) + " ";
     }
-    std::printf("%-40s %-4s %-6s leaks %4d (ring %d keeper %d)  top %6.1f u/s  %5.2f ms/step  "
-                "drained %5.1f s  out every 5 s: %s\n",
-                c.name, mazeName, turn == TurnMode::Solver ? "solver" : "swing", s.leaks.leaks(),
-                s.leaks.ringLeaks, s.leaks.keeperLeaks, s.run.topSpeed, total / steps,
-                s.run.drainTime, curve.c_str());
+    std::printf(
+        "%-40s %-4s %-6s leaks %4d (ring %d keeper %d)  top %6.1f u/s  %5.2f ms/step  "
+        "drained %5.1f s  out every 5 s: %s\n",
+        c.name, mazeName, turn == TurnMode::Solver ? "solver" : "swing", s.leaks.leaks(),
+        s.leaks.ringLeaks, s.leaks.keeperLeaks, s.run.topSpeed, total / steps, s.run.drainTime,
+        curve.c_str());
     std::fflush(stdout);
 }
 
@@ -126,7 +130,10 @@ void RunCandidates(int only) {
 BENCHMARK(EngineTurning)->Name("Boss/500")->Iterations(750)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTurning)->Name("BareBullet/Boss/500")->Iterations(750)->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineAtRest)->Name("Boss/500/AtRest")->Iterations(750)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareAtRest)->Name("BareBullet/Boss/500/AtRest")->Iterations(750)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareAtRest)
+    ->Name("BareBullet/Boss/500/AtRest")
+    ->Iterations(750)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSpringConstraints)
     ->Name("BareBullet/Boss/500/SpringConstraints")
     ->Iterations(750)

@@ -24,8 +24,7 @@ public:
         world.setGravity(btVector3(0, -9.81f, 0));
         BuildMaze();
         BuildBalls();
-        if (springConstraints)
-            BuildSpringConstraints();
+        if (springConstraints) BuildSpringConstraints();
     }
     ~BareMazeScene() {
         for (auto& c : constraints) world.removeConstraint(c.get());
@@ -51,7 +50,8 @@ private:
         for (const WallPiece& w : options.layout.pieces)
             AddPiece(bt::Pose(w.position, engine::QuatFromEuler({0, 0, w.angle})), w.size);
         const float s = options.layout.keeperSize;
-        for (float z : {-3.0f, 3.0f}) AddPiece(bt::Pose({0, 0, z}, engine::Quat(1, 0, 0, 0)), {s, s, 1});
+        for (float z : {-3.0f, 3.0f})
+            AddPiece(bt::Pose({0, 0, z}, engine::Quat(1, 0, 0, 0)), {s, s, 1});
         for (auto& group : groups) compound.addChildShape(btTransform::getIdentity(), group.get());
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &compound);
         maze = std::make_unique<btRigidBody>(info);
@@ -69,7 +69,8 @@ private:
             return;
         }
         const btVector3 c = pose.getOrigin() / 10;
-        const std::array<int, 3> key{static_cast<int>(std::floor(c.x())), static_cast<int>(std::floor(c.y())),
+        const std::array<int, 3> key{static_cast<int>(std::floor(c.x())),
+                                     static_cast<int>(std::floor(c.y())),
                                      static_cast<int>(std::floor(c.z()))};
         btCompoundShape*& cell = cells[key];
         if (!cell) {
@@ -104,7 +105,8 @@ private:
             btTransform a, b;
             a.setIdentity();
             b.setIdentity();
-            auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*balls[k], *balls[k + 1], a, b);
+            auto c =
+                std::make_unique<btGeneric6DofSpring2Constraint>(*balls[k], *balls[k + 1], a, b);
             const btScalar slack = options.springSlack;
             c->setLinearLowerLimit(btVector3(-slack, -slack, -slack));
             c->setLinearUpperLimit(btVector3(slack, slack, slack));
@@ -124,14 +126,17 @@ private:
         std::vector<engine::Vec3> out;
         const btQuaternion back = rotation.inverse();
         for (size_t i = 0; i < balls.size(); ++i)
-            if (inside[i]) out.push_back(bt::FromBt(quatRotate(back, balls[i]->getWorldTransform().getOrigin())));
+            if (inside[i])
+                out.push_back(
+                    bt::FromBt(quatRotate(back, balls[i]->getWorldTransform().getOrigin())));
         return out;
     }
 
     void Turn(float dt) {
         float target = turn;
         if (options.turn == TurnMode::SquareWave) target = SquareWaveTarget(time);
-        if (options.turn == TurnMode::Solver) target = SolverTarget(options.layout, leaks, LocalPositions(), turn);
+        if (options.turn == TurnMode::Solver)
+            target = SolverTarget(options.layout, leaks, LocalPositions(), turn);
         turn = EaseTurn(turn, target, options.maxTurnRate * dt);
         const btQuaternion next = bt::ToBt(engine::QuatFromEuler({0, 0, turn}));
         const btQuaternion dq = next * rotation.inverse();
@@ -155,7 +160,8 @@ private:
         }
     }
 
-    void Carry(btRigidBody& b, const btQuaternion& dq, const btVector3& omega, btVector3& frameVel) {
+    void Carry(btRigidBody& b, const btQuaternion& dq, const btVector3& omega,
+               btVector3& frameVel) {
         btTransform t = b.getWorldTransform();
         t.setOrigin(quatRotate(dq, t.getOrigin()));
         t.setRotation(dq * t.getRotation());
@@ -166,7 +172,8 @@ private:
         const btVector3 now = omega.cross(t.getOrigin());
         if (options.frameInertia > 0) v += options.frameInertia * ((old + frameVel - now) - v);
         const btScalar speed = v.length();
-        if (options.maxCarriedSpeed > 0 && speed > options.maxCarriedSpeed) v *= options.maxCarriedSpeed / speed;
+        if (options.maxCarriedSpeed > 0 && speed > options.maxCarriedSpeed)
+            v *= options.maxCarriedSpeed / speed;
         frameVel = now;
         b.setLinearVelocity(v);
         b.setAngularVelocity(quatRotate(dq, b.getAngularVelocity()));

@@ -87,7 +87,8 @@ private:
     void Turn(float dt) {
         float target = turn;
         if (options.turn == TurnMode::SquareWave) target = SquareWaveTarget(time);
-        if (options.turn == TurnMode::Solver) target = SolverTarget(options.layout, *leaks, Positions(), turn);
+        if (options.turn == TurnMode::Solver)
+            target = SolverTarget(options.layout, *leaks, Positions(), turn);
         turn = EaseTurn(turn, target, options.maxTurnRate * dt);
         transform()->SetLocalEulerAngles({0, 0, turn});
     }

@@ -36,7 +36,8 @@ public:
         // points that both lie within the plate.
         const bool within = Within(p) && Within(t.position);
         const bool throughKeeper = !t.keeperLeak && t.annulus >= 0 && within &&
-                                   std::abs(t.position.z) <= _halfDepth && std::abs(p.z) > _halfDepth;
+                                   std::abs(t.position.z) <= _halfDepth &&
+                                   std::abs(p.z) > _halfDepth;
         t.keeperLeak = t.keeperLeak || throughKeeper;
         t.position = p;
         keeperLeaks += throughKeeper;

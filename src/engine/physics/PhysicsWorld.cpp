@@ -82,7 +82,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (SpringJoint* j : _joints) j->_world = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Of(Scene& scene) { return dynamic_cast<PhysicsWorld*>(scene.physics()); }
+PhysicsWorld* PhysicsWorld::Of(Scene& scene) {
+    return dynamic_cast<PhysicsWorld*>(scene.physics());
+}
 
 Vec3 PhysicsWorld::gravity() const { return FromBt(_bt->world.getGravity()); }
 void PhysicsWorld::SetGravity(const Vec3& g) { _bt->world.setGravity(ToBt(g)); }
@@ -379,9 +381,11 @@ void PhysicsWorld::ApplySettings(RigidBody* b) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (!b->_colliders.empty()) body.getCollisionShape()->calculateLocalInertia(b->mass, inertia);
+        if (!b->_colliders.empty())
+            body.getCollisionShape()->calculateLocalInertia(b->mass, inertia);
         body.setMassProps(b->mass, inertia);
-        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
     body.setCollisionFlags(flags);
@@ -467,8 +471,8 @@ void PhysicsWorld::Carry(RigidBody* b, float dt) {
     const Vec3 oldVelocity = FromBt(body.getLinearVelocity());
     Vec3 v = dq * oldVelocity;
     const Vec3 omega = RotationRate(dq, dt);
-    const Vec3 frameVelocity = glm::cross(omega, b->transform()->position() - origin) +
-                               (origin - b->_parentPosition) / dt;
+    const Vec3 frameVelocity =
+        glm::cross(omega, b->transform()->position() - origin) + (origin - b->_parentPosition) / dt;
     if (frameInertia > 0) {
         const Vec3 trueVelocity = oldVelocity + b->_frameVelocity - frameVelocity;
         v += frameInertia * (trueVelocity - v);

@@ -57,8 +57,8 @@ public:
     void Step(float dt) override;
 
     struct Stats {
-        int bodies = 0;          // rigid bodies in the simulation
-        int staticObjects = 0;   // static colliders outside any body
+        int bodies = 0;         // rigid bodies in the simulation
+        int staticObjects = 0;  // static colliders outside any body
         int triggers = 0;
         int compoundPieces = 0;  // colliders held by bodies
         int overlaps = 0;        // current trigger overlaps
