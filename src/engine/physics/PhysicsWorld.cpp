@@ -108,7 +108,10 @@ void PhysicsWorld::Step(float dt) {
     RebuildDirtyBodies();
     _bt->retired.clear();
     SyncBodies(dt);
-    for (SpringJoint* j : _joints) j->Apply();
+    for (SpringJoint* j : _joints) {
+        if (!j->_self) j->_self = j->gameObject()->GetComponent<RigidBody>();
+        j->Apply();
+    }
     _bt->world.stepSimulation(dt, 0, dt);
     WriteBack();
     UpdateTriggers();
