@@ -30,8 +30,14 @@ struct MazeOptions {
     float maxTurnRate = 500;
     float frameInertia = 0;
     float maxCarriedSpeed = 0;
-    bool continuous = false;
+    // Swept test for the few fast balls (falling, or whipped by the chain).
+    bool continuous = true;
     bool carried = true;
+    // The ball chain: loose enough that a ball pours through a gap away
+    // from its neighbours, firm enough to keep the cloud together.
+    float springStiffness = 0.5f;
+    float springDamping = 0.1f;
+    float springSlack = 2;
 };
 
 struct MazeRun {
@@ -54,10 +60,15 @@ inline engine::Vec3 SpawnPosition(int i) {
 // physics step, as the maze runtime does).
 class MazeDriver : public engine::Component {
 public:
+    struct Ball {
+        engine::SceneObject* object;
+        engine::RigidBody* body;
+        int index;
+    };
     MazeOptions options;
     LeakCounter* leaks = nullptr;
     MazeRun* run = nullptr;
-    std::vector<engine::SceneObject*> inside;
+    std::vector<Ball> inside;
     std::vector<engine::SceneObject*> fallen;
     engine::Transform* outside = nullptr;
     float turn = 0;
@@ -76,33 +87,34 @@ private:
     void Turn(float dt) {
         float target = turn;
         if (options.turn == TurnMode::SquareWave) target = SquareWaveTarget(time);
-        if (options.turn == TurnMode::Solver) target = SolverTarget(options.layout, *leaks, Positions(), turn);
+        if (options.turn == TurnMode::Solver)
+            target = SolverTarget(options.layout, *leaks, Positions(), turn);
         turn = EaseTurn(turn, target, options.maxTurnRate * dt);
         transform()->SetLocalEulerAngles({0, 0, turn});
     }
 
     std::vector<engine::Vec3> Positions() const {
         std::vector<engine::Vec3> out;
-        for (auto* b : inside) out.push_back(b->transform()->localPosition());
+        for (const Ball& b : inside) out.push_back(b.object->transform()->localPosition());
         return out;
     }
 
     void Watch() {
         const float exitY = transform()->position().y - options.layout.secureExit;
-        std::vector<engine::SceneObject*> kept;
-        for (size_t i = 0; i < inside.size(); ++i) {
-            engine::SceneObject* b = inside[i];
-            const engine::Vec3 p = b->transform()->localPosition();
-            const float speed = glm::length(b->GetComponent<engine::RigidBody>()->velocity());
+        std::vector<Ball> kept;
+        for (const Ball& b : inside) {
+            engine::Transform* t = b.object->transform();
+            const engine::Vec3 p = t->localPosition();
+            const float speed = glm::length(b.body->velocity());
             if (!std::isfinite(p.x + p.y + p.z + speed)) ++run->nonFinite;
             run->topSpeed = std::max(run->topSpeed, speed);
-            leaks->Observe(std::stoi(b->name), p);
-            if (b->transform()->position().y > exitY) {
+            leaks->Observe(b.index, p);
+            if (t->position().y > exitY) {
                 kept.push_back(b);
                 continue;
             }
-            b->transform()->SetParent(outside, true);
-            fallen.push_back(b);
+            t->SetParent(outside, true);
+            fallen.push_back(b.object);
             ++run->out;
         }
         inside = std::move(kept);
@@ -174,7 +186,10 @@ private:
             body->continuousCollision = options.continuous;
             body->carriedByParent = options.carried;
             b->AddComponent<engine::SphereCollider>();
-            b->AddComponent<engine::SpringJoint>();
+            auto* spring = b->AddComponent<engine::SpringJoint>();
+            spring->stiffness = options.springStiffness;
+            spring->damping = options.springDamping;
+            spring->maxDistance = options.springSlack;
             balls.push_back(b);
         }
         for (size_t k = 0; balls.size() > 1 && k < balls.size(); ++k) {
@@ -182,7 +197,9 @@ private:
             balls[k]->GetComponent<engine::SpringJoint>()->connectedBody =
                 balls[to]->GetComponent<engine::RigidBody>();
         }
-        driver->inside = balls;
+        for (size_t i = 0; i < balls.size(); ++i)
+            driver->inside.push_back(
+                {balls[i], balls[i]->GetComponent<engine::RigidBody>(), static_cast<int>(i)});
     }
 };
 

@@ -55,8 +55,8 @@ inline void AddArc(MazeLayout& m, const Ring& ring) {
 }
 
 inline void AddBlock(MazeLayout& m, float inner, float outer, float deg) {
-    m.pieces.push_back({Polar((inner + outer) / 2, deg), -deg,
-                        {m.wallThickness, outer - inner, m.depth}});
+    m.pieces.push_back(
+        {Polar((inner + outer) / 2, deg), -deg, {m.wallThickness, outer - inner, m.depth}});
 }
 
 // closedGaps keeps every ball inside (steady benchmark scene).

@@ -28,7 +28,7 @@ inline float TurnBringingDown(float deg, float current) {
     return current + WrapDegrees(wanted - current + 180) - 180;
 }
 
-// Leads the innermost sizeable group of balls (positions in maze
+// Leads the outermost sizeable group of balls (positions in maze
 // coordinates): the point 60 degrees ahead of them along their corridor, or
 // the exit gap if nearer, goes to the bottom.
 inline float SolverTarget(const MazeLayout& maze, const LeakCounter& counter,
@@ -36,11 +36,12 @@ inline float SolverTarget(const MazeLayout& maze, const LeakCounter& counter,
     if (balls.empty()) return current;
     std::vector<int> perAnnulus(maze.rings.size() + 1, 0);
     for (const auto& p : balls) ++perAnnulus[counter.Annulus(std::hypot(p.x, p.y))];
-    size_t annulus = 0;
-    while (annulus + 1 < perAnnulus.size() &&
-           perAnnulus[annulus] * 20 < static_cast<int>(balls.size()))
-        ++annulus;
-    if (annulus >= maze.rings.size()) return current;
+    // The outermost group of a tenth of the balls: moving it on makes room
+    // behind it and its springs pull the rest along.
+    size_t annulus = maze.rings.size();
+    while (annulus > 0 && (annulus == maze.rings.size() ||
+                           perAnnulus[annulus] * 10 < static_cast<int>(balls.size())))
+        --annulus;
     const float exit = maze.rings[annulus].gapCentre;
     if (annulus == 0) return TurnBringingDown(exit, current);
     float sx = 0, sy = 0;

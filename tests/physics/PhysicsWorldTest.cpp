@@ -62,7 +62,7 @@ TEST(PhysicsWorld, BallComesToRestOnEachKindOfStaticShape) {
     struct Case {
         const char* name;
         std::function<void(SceneObject*)> shape;  // adds the floor's collider
-        float restY;                             // centre of a unit ball at rest
+        float restY;                              // centre of a unit ball at rest
     };
     const Case cases[] = {
         {"box", [](SceneObject* o) { o->AddComponent<BoxCollider>(); }, 0.5f + 0.5f},
@@ -82,8 +82,8 @@ TEST(PhysicsWorld, BallComesToRestOnEachKindOfStaticShape) {
          0.5f + 0.5f},
         {"concave mesh",
          [](SceneObject* o) { o->AddComponent<MeshCollider>()->mesh = UnitCubeMesh(); }, 1.0f},
-        {"disabled box",
-         [](SceneObject* o) { o->AddComponent<BoxCollider>()->SetEnabled(false); }, -1e9f},
+        {"disabled box", [](SceneObject* o) { o->AddComponent<BoxCollider>()->SetEnabled(false); },
+         -1e9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,19 +196,31 @@ TEST(PhysicsWorld, TriggerOverlapsEndWithExactlyOneExit) {
     };
     const Case cases[] = {
         {"trigger turned solid",
-         [](TestWorld&, SceneObject* t, SceneObject*) { t->GetComponent<BoxCollider>()->isTrigger = false; }, 1},
+         [](TestWorld&, SceneObject* t, SceneObject*) {
+             t->GetComponent<BoxCollider>()->isTrigger = false;
+         },
+         1},
         {"trigger disabled",
-         [](TestWorld&, SceneObject* t, SceneObject*) { t->GetComponent<BoxCollider>()->SetEnabled(false); }, 1},
+         [](TestWorld&, SceneObject* t, SceneObject*) {
+             t->GetComponent<BoxCollider>()->SetEnabled(false);
+         },
+         1},
         {"ball collider disabled",
-         [](TestWorld&, SceneObject*, SceneObject* b) { b->GetComponent<SphereCollider>()->SetEnabled(false); }, 1},
-        {"ball deactivated", [](TestWorld&, SceneObject*, SceneObject* b) { b->SetActive(false); }, 1},
-        {"trigger deactivated", [](TestWorld&, SceneObject* t, SceneObject*) { t->SetActive(false); }, 1},
+         [](TestWorld&, SceneObject*, SceneObject* b) {
+             b->GetComponent<SphereCollider>()->SetEnabled(false);
+         },
+         1},
+        {"ball deactivated", [](TestWorld&, SceneObject*, SceneObject* b) { b->SetActive(false); },
+         1},
+        {"trigger deactivated",
+         [](TestWorld&, SceneObject* t, SceneObject*) { t->SetActive(false); }, 1},
         {"ball re-parented",
          [](TestWorld& w, SceneObject*, SceneObject* b) {
              b->transform()->SetParent(w.scene.CreateObject("Other")->transform());
          },
          2},
-        {"ball destroyed", [](TestWorld& w, SceneObject*, SceneObject* b) { w.scene.Destroy(b); }, 1},
+        {"ball destroyed", [](TestWorld& w, SceneObject*, SceneObject* b) { w.scene.Destroy(b); },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,4 +284,61 @@ TEST(PhysicsWorld, SpringPullsOnlyBeyondItsSlackAndFollowsItsConnectedBody) {
     w.Run(6);
     EXPECT_LT(distance(a, c), 2.2f);
     EXPECT_NEAR(distance(near, anchor), 1.5f, 1e-4f) << "inside its slack: no force";
+}
+
+// What the maze runtime relies on when a ball leaves the maze: re-parenting
+// keeps its world position and velocity, and from then on the turning maze
+// no longer carries it.
+TEST(PhysicsWorld, ReparentedBodyKeepsItsWorldMotionAndStopsRiding) {
+    TestWorld w;
+    w.world.SetGravity({0, 0, 0});
+    SceneObject* maze = w.scene.CreateObject("Maze");
+    maze->AddComponent<RigidBody>()->isKinematic = true;
+    SceneObject* ball = w.Ball({5, 0, 0}, maze->transform());
+    auto* body = ball->GetComponent<RigidBody>();
+    body->SetVelocity({0, 1, 0});
+    float turn = 0;
+    const auto turnFor = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) {
+            turn += 2;  // 100 degrees per second
+            maze->transform()->SetLocalEulerAngles({0, 0, turn});
+            w.scene.Frame(0.02f);
+        }
+    };
+    turnFor(0.9f);
+    // Carried: a quarter turn later its velocity has turned with the maze.
+    EXPECT_NEAR(body->velocity().x, -1, 0.01f);
+    EXPECT_NEAR(glm::length(ball->transform()->localPosition() - Vec3(5, 0.9f, 0)), 0, 0.01f);
+
+    const Vec3 before = ball->transform()->position();
+    const Vec3 velocity = body->velocity();
+    ball->transform()->SetParent(nullptr, true);
+    EXPECT_EQ(body->velocity(), velocity);
+    turnFor(1);
+    const Vec3 moved = ball->transform()->position() - before;
+    EXPECT_NEAR(glm::length(moved - velocity), 0, 0.02f) << "a straight line, not an arc";
+    EXPECT_NEAR(glm::length(body->velocity() - velocity), 0, 1e-4f);
+}
+
+TEST(PhysicsWorld, TriggerNamesThePieceOfACompoundBodyThatEntered) {
+    TestWorld w;
+    w.world.SetGravity({0, 0, 0});
+    SceneObject* trigger = w.Box({0, 0, 0}, {1, 1, 1});
+    trigger->GetComponent<BoxCollider>()->isTrigger = true;
+    struct Named : Component {
+        std::vector<std::string> names;
+        void OnTriggerEnter(Collider* other) override {
+            names.push_back(other->gameObject()->name);
+        }
+    };
+    auto* log = trigger->AddComponent<Named>();
+    SceneObject* body = w.scene.CreateObject("Body");
+    body->transform()->SetPosition({-3, 0, 0});
+    body->AddComponent<RigidBody>()->SetVelocity({2, 0, 0});
+    SceneObject* front = w.Box({1, 0, 0}, {0.5f, 0.5f, 0.5f}, body->transform());
+    front->name = "Front";
+    SceneObject* back = w.Box({-1, 5, 0}, {0.5f, 0.5f, 0.5f}, body->transform());
+    back->name = "Back";
+    w.Run(1);
+    EXPECT_EQ(log->names, std::vector<std::string>{"Front"});
 }

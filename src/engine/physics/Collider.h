@@ -12,7 +12,9 @@
 // enter is matched by exactly one exit: turning the trigger solid, disabling
 // either collider, deactivating, re-parenting or destroying either object
 // ends the overlap with one exit (re-parenting starts a new overlap at the
-// next step if the two still touch).
+// next step if the two still touch). The collider reported for a body of
+// more than 32 pieces is its first one: such bodies are stored as nested
+// groups of nearby pieces, which Bullet does not name in its contacts.
 #include <memory>
 
 #include "engine/scene/Component.h"

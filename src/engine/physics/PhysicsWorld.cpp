@@ -3,7 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -80,7 +82,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (SpringJoint* j : _joints) j->_world = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Of(Scene& scene) { return dynamic_cast<PhysicsWorld*>(scene.physics()); }
+PhysicsWorld* PhysicsWorld::Of(Scene& scene) {
+    return dynamic_cast<PhysicsWorld*>(scene.physics());
+}
 
 Vec3 PhysicsWorld::gravity() const { return FromBt(_bt->world.getGravity()); }
 void PhysicsWorld::SetGravity(const Vec3& g) { _bt->world.setGravity(ToBt(g)); }
@@ -104,7 +108,10 @@ void PhysicsWorld::Step(float dt) {
     RebuildDirtyBodies();
     _bt->retired.clear();
     SyncBodies(dt);
-    for (SpringJoint* j : _joints) j->Apply();
+    for (SpringJoint* j : _joints) {
+        if (!j->_self) j->_self = j->gameObject()->GetComponent<RigidBody>();
+        j->Apply();
+    }
     _bt->world.stepSimulation(dt, 0, dt);
     WriteBack();
     UpdateTriggers();
@@ -249,6 +256,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) c
     const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
     const int n = static_cast<int>(b->_colliders.size());
     if (n == 1) return b->_colliders[0];
+    if (!b->_groups.empty()) return b->_colliders[0];  // nested: the piece is not known
     return childIndex >= 0 && childIndex < n ? b->_colliders[childIndex] : nullptr;
 }
 
@@ -320,18 +328,49 @@ void PhysicsWorld::RebuildShape(RigidBody* b) {
         shape = only->_shape.get();
         colliders[0]->_childIndex = 0;
     } else {
-        const btTransform inverse = ObjectPose(b->transform()).inverse();
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            Collider* c = colliders[i];
-            compound->addChildShape(inverse * ColliderPose(c->transform(), c->_offset),
-                                    c->_shape.get());
-            c->_childIndex = static_cast<int>(i);
-        }
+        FillCompound(b, *compound);
     }
     body.setCollisionShape(shape);
     b->_compound = std::move(compound);
     ApplySettings(b);
     InsertBody(b);
+}
+
+// Bullet's compound test walks every child of the compound for every body
+// touching it, so a maze of 900 pieces is grouped into nested compounds of
+// nearby pieces (cells of kCellSize); pieces larger than a cell stay at the
+// top. Small bodies stay flat so that triggers can name the piece touched.
+void PhysicsWorld::FillCompound(RigidBody* b, btCompoundShape& compound) {
+    constexpr size_t kFlatLimit = 32;
+    constexpr float kCellSize = 10;
+    b->_groups.clear();
+    const btTransform inverse = ObjectPose(b->transform()).inverse();
+    const auto& colliders = b->_colliders;
+    const bool flat = colliders.size() <= kFlatLimit;
+    std::map<std::array<int, 3>, btCompoundShape*> cells;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
+        const btTransform pose = inverse * ColliderPose(c->transform(), c->_offset);
+        c->_childIndex = flat ? static_cast<int>(i) : -1;
+        btVector3 low, high;
+        c->_shape->getAabb(pose, low, high);
+        const btVector3 size = high - low;
+        if (flat || size[size.maxAxis()] > kCellSize) {
+            compound.addChildShape(pose, c->_shape.get());
+            continue;
+        }
+        const btVector3 centre = (low + high) * 0.5f / kCellSize;
+        const std::array<int, 3> key{static_cast<int>(std::floor(centre.x())),
+                                     static_cast<int>(std::floor(centre.y())),
+                                     static_cast<int>(std::floor(centre.z()))};
+        btCompoundShape*& cell = cells[key];
+        if (!cell) {
+            b->_groups.push_back(std::make_unique<btCompoundShape>());
+            cell = b->_groups.back().get();
+        }
+        cell->addChildShape(pose, c->_shape.get());
+    }
+    for (auto& group : b->_groups) compound.addChildShape(btTransform::getIdentity(), group.get());
 }
 
 void PhysicsWorld::ApplySettings(RigidBody* b) {
@@ -345,9 +384,11 @@ void PhysicsWorld::ApplySettings(RigidBody* b) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (!b->_colliders.empty()) body.getCollisionShape()->calculateLocalInertia(b->mass, inertia);
+        if (!b->_colliders.empty())
+            body.getCollisionShape()->calculateLocalInertia(b->mass, inertia);
         body.setMassProps(b->mass, inertia);
-        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
     body.setCollisionFlags(flags);
@@ -426,11 +467,15 @@ void PhysicsWorld::Carry(RigidBody* b, float dt) {
     const Quat rotation = parent->rotation();
     const Vec3 origin = parent->position();
     const Quat dq = rotation * glm::inverse(b->_parentRotation);
+    if (origin == b->_parentPosition && std::abs(dq.w) >= 1 - 1e-7f) {
+        b->_frameVelocity = Vec3(0);  // touched but not moved
+        return;
+    }
     const Vec3 oldVelocity = FromBt(body.getLinearVelocity());
     Vec3 v = dq * oldVelocity;
     const Vec3 omega = RotationRate(dq, dt);
-    const Vec3 frameVelocity = glm::cross(omega, b->transform()->position() - origin) +
-                               (origin - b->_parentPosition) / dt;
+    const Vec3 frameVelocity =
+        glm::cross(omega, b->transform()->position() - origin) + (origin - b->_parentPosition) / dt;
     if (frameInertia > 0) {
         const Vec3 trueVelocity = oldVelocity + b->_frameVelocity - frameVelocity;
         v += frameInertia * (trueVelocity - v);

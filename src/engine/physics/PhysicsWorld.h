@@ -22,6 +22,7 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCompoundShape;
 
 namespace engine {
 
@@ -45,17 +46,19 @@ public:
 
     // Part of a turning frame's inertia that carried bodies keep, 0 to 1:
     // 0 is a pure turning gravity (calm), 1 the exact rotating-frame forces
-    // (centrifugal, Coriolis, the jolt of a sudden turn).
+    // (centrifugal, Coriolis, the jolt of a sudden turn). Measured on 500
+    // chained balls at 500 deg/s: 0 never leaked; 0.1 and more pressed a few
+    // balls through walls every minute, with or without the speed limit.
     float frameInertia = 0;
-    // Speed limit of carried bodies relative to their frame while the frame
-    // moves (0: none). Keeps a flick from throwing a ball through a wall.
+    // Speed limit of carried bodies relative to their frame, applied when
+    // the frame moves (0: none).
     float maxCarriedSpeed = 0;
 
     void Step(float dt) override;
 
     struct Stats {
-        int bodies = 0;          // rigid bodies in the simulation
-        int staticObjects = 0;   // static colliders outside any body
+        int bodies = 0;         // rigid bodies in the simulation
+        int staticObjects = 0;  // static colliders outside any body
         int triggers = 0;
         int compoundPieces = 0;  // colliders held by bodies
         int overlaps = 0;        // current trigger overlaps
@@ -89,6 +92,7 @@ private:
     void MarkSubtreeDirty(RigidBody* b);
     void RebuildDirtyBodies();
     void RebuildShape(RigidBody* b);
+    void FillCompound(RigidBody* b, btCompoundShape& compound);
     void ApplySettings(RigidBody* b);
     void InsertBody(RigidBody* b);
     void SyncBodies(float dt);

@@ -78,6 +78,7 @@ private:
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;
+    std::vector<std::unique_ptr<btCompoundShape>> _groups;  // nested cells of a big compound
     std::vector<Collider*> _colliders;
     bool _inWorld = false;
     bool _shapeDirty = true;

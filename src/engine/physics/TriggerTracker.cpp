@@ -59,8 +59,8 @@ void TriggerTracker::Forget(Collider* c) {
         if (involved) gone.push_back(p);
         return involved;
     });
-    for (const Pair& p : gone) NotifyExit(p.trigger == c ? p.other : p.trigger,
-                                          p.trigger == c ? p.trigger : p.other);
+    for (const Pair& p : gone)
+        NotifyExit(p.trigger == c ? p.other : p.trigger, p.trigger == c ? p.trigger : p.other);
 }
 
 }  // namespace engine
