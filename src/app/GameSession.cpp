@@ -9,10 +9,8 @@
 
 GameSession::GameSession()
     : _physics(std::make_unique<engine::PhysicsWorld>()), _scene(std::make_unique<engine::Scene>(&_clock)) {
-    // Balls feel the maze's turn as a turning gravity plus a little of a real
-    // frame's inertia, and never move through the walls faster than this.
-    _physics->frameInertia = 0.3f;
-    _physics->maxCarriedSpeed = 25;
+    // Balls ride in the maze's frame and feel its turn as a turning gravity:
+    // any share of a real frame's inertia pressed a few balls through walls.
     _scene->SetPhysics(_physics.get());
 }
 

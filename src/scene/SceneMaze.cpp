@@ -157,10 +157,11 @@ Template BallTemplate(const SceneAssets& a) {
                 body->angularDrag = 0.2f;
                 body->continuousCollision = true;
                 auto* spring = o->AddComponent<engine::SpringJoint>();
-                spring->stiffness = 4;
-                spring->damping = 0.3f;
+                // Loose: a stiffer chain holds the cloud back in the corridor.
+                spring->stiffness = 0.5f;
+                spring->damping = 0.1f;
                 spring->minDistance = 0;
-                spring->maxDistance = 1.2f;
+                spring->maxDistance = 2;
                 o->AddComponent<Ball>();
                 return o;
             }};
