@@ -44,6 +44,7 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
     _isActive = false;
     ballsList.clear();
     transform()->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    _poseWritten = false;
     InitPool(mazeParts);
     InitPool(cyllindersParts);
     InitPool(cornersParts);
@@ -58,7 +59,10 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
 
 void Maze::SetTargetXRotation(float value, bool isImmediate) {
     _targetXRotation = value;
-    if (isImmediate) _currentXRotation = value;
+    if (isImmediate) {
+        _currentXRotation = value;
+        _poseWritten = false;
+    }
 }
 
 void Maze::HandleDelta(float delta) {
@@ -75,9 +79,14 @@ static float MoveTowards(float current, float target, float maxStep) {
 
 void Maze::FixedUpdate() {
     const float dt = scene().clock().deltaTime();
+    const float turn = _currentRotation, tilt = _currentXRotation;
     _currentRotation = MoveTowards(_currentRotation, _targetRotation, 500 * dt);
     _currentXRotation = MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
-    transform()->SetLocalEulerAngles({_currentXRotation, 0, _currentRotation});
+    // An unchanged pose is not written: every piece below would count as moved.
+    if (turn != _currentRotation || tilt != _currentXRotation || !_poseWritten) {
+        transform()->SetLocalEulerAngles({_currentXRotation, 0, _currentRotation});
+        _poseWritten = true;
+    }
     if (!_isActive) return;
     ScanBalls();
     if (HasCohortFlag("Follow")) UnlockFollowBlocks();

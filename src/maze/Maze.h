@@ -150,4 +150,5 @@ private:
     bool _isPerfEnabled = false;
     int _skippedPieces = 0;
     bool _reportedSkip = false;
+    bool _poseWritten = false;
 };

@@ -14,6 +14,7 @@
 #include "scene/SceneInterface.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneMaze.h"
+#include "scene/SceneMeta.h"
 #include "ui/UIMgr.h"
 
 using namespace engine;
@@ -91,6 +92,19 @@ void BuildSampleScene(Scene& s) {
     touch->gameSystem = system;
     touch->uiMgr = uiMgr;
     touch->raycaster = ui.raycaster;
+
+    MetaWiring meta;
+    meta.system = system;
+    meta.gameMgr = gameMgr;
+    meta.levelMgr = levelMgr;
+    meta.uiMgr = uiMgr;
+    meta.income = income;
+    meta.map = map;
+    meta.camera = world.camera;
+    meta.light = world.light;
+    meta.background = world.background;
+    BuildMetaFeatures(s, assets, ui, meta);
+    BuildLevelMap(s, assets, ui, meta);
 }
 
 void RegisterSampleScene() { Scene::RegisterBuilder(kSampleScene, BuildSampleScene); }

@@ -17,6 +17,9 @@ public:
     int depth = 0;
 
     static Camera* Main(const Scene& scene);
+    // Where a world point lands on a screen of that size, in pixels from the
+    // bottom-left; z is the distance in front of the camera (negative: behind).
+    Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
 };
 
 }  // namespace engine

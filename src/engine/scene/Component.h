@@ -12,6 +12,7 @@
 //   OnTriggerEnter / OnTriggerExit from physics;
 //   OnDisable  each time it stops being active and enabled (its sequences stop);
 //   OnDestroy  once, when destroyed.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -65,6 +66,8 @@ private:
     bool _startQueued = false;
     bool _live = false;  // OnEnable delivered and OnDisable not yet
     bool _destroyed = false;
+    bool _inLive = false;     // listed in the scene's live list
+    std::uint64_t _seq = 0;  // creation order: the order of the frame's calls
 };
 
 }  // namespace engine

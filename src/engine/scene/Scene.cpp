@@ -77,8 +77,33 @@ void Scene::RemoveObject(SceneObject* o) {
     });
 }
 
+void Scene::TidyLiveList() {
+    if (_liveSorted) return;
+    std::erase_if(_liveList, [](Component* c) {
+        const bool gone = !c->_live || c->_destroyed;
+        if (gone) c->_inLive = false;
+        return gone;
+    });
+    std::sort(_liveList.begin(), _liveList.end(), [](Component* a, Component* b) { return a->_seq < b->_seq; });
+    _liveSorted = true;
+}
+
+// Calls one callback on every live, started component; components enabled
+// during the pass wait for the next one.
+template <class Call>
+void Scene::ForLive(Call call) {
+    TidyLiveList();
+    const size_t n = _liveList.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _liveList[i];
+        if (c->_live && c->_started) call(c);
+    }
+}
+
 void Scene::DestroyPending() {
     if (_componentsDirty) {
+        _liveSorted = false;
+        TidyLiveList();
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
         std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
         std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
@@ -128,6 +153,8 @@ void Scene::Clear() {
     _pendingDestroy.clear();
     _objects.clear();
     _components.clear();
+    _liveList.clear();
+    _liveSorted = true;
     _pendingAwake.clear();
     _pendingStart.clear();
     _componentsDirty = false;
@@ -135,6 +162,7 @@ void Scene::Clear() {
 }
 
 void Scene::OnComponentAdded(Component* c) {
+    c->_seq = _nextSeq++;
     _components.push_back(c);
     _pendingAwake.push_back(c);
     if (_building == 0) FlushAwake();
@@ -178,6 +206,11 @@ void Scene::OnObjectDeactivated(SceneObject* o) {
 void Scene::Enable(Component* c) {
     if (c->_live || c->_destroyed) return;
     c->_live = true;
+    if (!c->_inLive) {
+        c->_inLive = true;
+        _liveList.push_back(c);
+        _liveSorted = false;
+    }
     c->OnEnable();
     if (!c->_started && !c->_startQueued) {
         c->_startQueued = true;
@@ -188,6 +221,7 @@ void Scene::Enable(Component* c) {
 void Scene::Disable(Component* c) {
     if (!c->_live) return;
     c->_live = false;
+    _liveSorted = false;
     _sequences.StopAll(c);
     c->OnDisable();
 }
@@ -220,11 +254,7 @@ void Scene::Frame(float dt) {
             break;
         }
         _clock->BeginFixedStep(fixedDeltaTime);
-        const size_t n = _components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c->_live && c->_started) c->FixedUpdate();
-        }
+        ForLive([](Component* c) { c->FixedUpdate(); });
         if (_physics) _physics->Step(fixedDeltaTime);
         _clock->EndFixedStep();
         _accumulator -= fixedDeltaTime;
@@ -232,17 +262,9 @@ void Scene::Frame(float dt) {
     }
     RunStarts();
 
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c->_live && c->_started) c->Update();
-    }
+    ForLive([](Component* c) { c->Update(); });
     _sequences.Resume(_clock->frameCount(), _clock->time());
-    n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c->_live && c->_started) c->LateUpdate();
-    }
+    ForLive([](Component* c) { c->LateUpdate(); });
     DestroyPending();
     if (!_pendingLoad.empty()) {
         const std::string next = std::move(_pendingLoad);

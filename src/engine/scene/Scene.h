@@ -115,6 +115,9 @@ public:
 
 private:
     void RunStarts();
+    void TidyLiveList();
+    template <class Call>
+    void ForLive(Call call);
     void DestroyPending();
     void RemoveObject(SceneObject* o);
 
@@ -124,6 +127,10 @@ private:
     FixedStepSystem* _physics = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;
+    // Components that are live, in creation order; only these get frame calls.
+    std::vector<Component*> _liveList;
+    bool _liveSorted = true;
+    std::uint64_t _nextSeq = 0;
     std::vector<Component*> _pendingAwake;
     std::vector<Component*> _pendingStart;
     std::vector<SceneObject*> _pendingDestroy;
