@@ -71,8 +71,8 @@ void RenderQueue::Collect(const Scene& scene, Vec3 /*cameraPosition*/, Vec3 righ
         }
     });
     scene.ForEach<ParticleSystem>([&](ParticleSystem& p) {
-        if (!p.isActiveAndEnabled() || p.particleCount() == 0 || !p.mesh || !p.material) return;
-        DrawBatch& b = BatchFor(p.mesh, p.material, false, false);
+        if (!p.isActiveAndEnabled() || p.particleCount() == 0) return;
+        DrawBatch& b = BatchFor(p.drawMesh(), p.drawMaterial(), false, false);
         p.AppendInstances(right, up, b.instances);
     });
 }
