@@ -92,8 +92,11 @@ void Arc(std::vector<Vec2>& line, float radius, float cy, float a0, float a1, in
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// Points on an edge count as inside: an ear whose diagonal touches a reflex
+// corner would otherwise cover the notch beyond it.
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    return Cross(b - a, p - a) > 0 && Cross(c - b, p - b) > 0 && Cross(a - c, p - c) > 0;
+    if (p == a || p == b || p == c) return false;
+    return Cross(b - a, p - a) >= 0 && Cross(c - b, p - b) >= 0 && Cross(a - c, p - c) >= 0;
 }
 
 // Ear clipping of a counter-clockwise simple polygon.
