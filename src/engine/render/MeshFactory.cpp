@@ -185,7 +185,10 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
         const Vec2 n(std::sin(a), -std::cos(a));
         prof.push_back({radius * n.x, radius * n.y, n});
     }
-    return Finish(Lathe(prof, segments), "Sphere");
+    auto m = Finish(Lathe(prof, segments), "Sphere");
+    // Shadows of small round things look the same from far fewer triangles.
+    if (segments > 8) m->shadowProxy = Sphere(radius, 8, 5);
+    return m;
 }
 
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
