@@ -108,7 +108,7 @@ struct Gl {
     FrameTarget target;
     Renderer renderer;
     std::string error;
-    Gl(int w, int h) {
+    Gl(int w, int h, int samples) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WindowOptions o;
         o.width = w;
@@ -116,7 +116,7 @@ struct Gl {
         o.hidden = true;
         o.vsync = false;
         if (!window.Open(o, error)) return;
-        if (!target.Create(w, h)) error = "no framebuffer";
+        if (!target.Create(w, h, samples)) error = "no framebuffer";
         else if (!renderer.Init(error)) return;
         Screen::SetSize(w, h);
     }
@@ -125,7 +125,7 @@ struct Gl {
 // Whole frames, finished (glReadPixels of one pixel waits for the picture).
 void BM_FrameLlvmpipe(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Gl gl(w, h);
+    Gl gl(w, h, static_cast<int>(state.range(2)));
     if (!gl.error.empty()) return state.SkipWithError(gl.error.c_str());
     if (!EnsureFont()) return state.SkipWithError("no font");
     auto scene = BossScene();
@@ -136,6 +136,8 @@ void BM_FrameLlvmpipe(benchmark::State& state) {
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     for (auto _ : state) {
         gl.renderer.Render(*scene, w, h, gl.target.framebuffer());
+        gl.target.Resolve();
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.target.resolvedFramebuffer());
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
         prepare += gl.renderer.stats().prepareMs;
         submit += gl.renderer.stats().submitMs;
@@ -147,7 +149,11 @@ void BM_FrameLlvmpipe(benchmark::State& state) {
     state.counters["submitMs"] = submit / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FrameLlvmpipe)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameLlvmpipe)
+    ->ArgNames({"w", "h", "samples"})
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 4})
+    ->Args({540, 960, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
