@@ -164,3 +164,56 @@ TEST_F(RenderTest, ParticlesDrawUnderTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+std::shared_ptr<Texture> Checker(Rgba a, Rgba b) {
+    auto t = std::make_shared<Texture>();
+    t->width = t->height = 2;
+    for (int i = 0; i < 4; ++i) {
+        const Rgba c = (i == 0 || i == 3) ? a : b;
+        for (float v : {c.r, c.g, c.b, c.a}) t->pixels.push_back(static_cast<std::uint8_t>(v * 255));
+    }
+    return t;
+}
+
+// Turns between brighter and darker along a row (the texture is filtered,
+// so its squares show as waves).
+int Changes(const OffscreenGl& gl, int y, int x0, int x1) {
+    int n = 0, dir = 0;
+    for (int x = x0 + 3; x < x1; x += 3) {
+        const int d = gl.At(x, y).r - gl.At(x - 3, y).r;
+        if (std::abs(d) < 4) continue;
+        const int s = d > 0 ? 1 : -1;
+        if (dir != 0 && s != dir) ++n;
+        dir = s;
+    }
+    return n;
+}
+
+TEST_F(RenderTest, MainTextureRepeatsByItsScaleAndSpritesShowTheirTexture) {
+    MeshRenderer* r = Box({0, 0, 0}, {8, 8, 1}, {1, 1, 1, 1}, "unlit");
+    const auto checker = Checker({1, 1, 1, 1}, {0, 0, 0, 1});
+    r->sharedMaterial()->SetTexture("_MainTex", checker);
+    gl->Draw(scene);
+    const int row = kH / 2 - 10, x0 = kW / 2 - 30, x1 = kW / 2 + 30;
+    const int plain = Changes(*gl, row, x0, x1);
+    r->sharedMaterial()->SetTextureScale("_MainTex", {4, 4});
+    gl->Draw(scene);
+    EXPECT_GE(Changes(*gl, row, x0, x1), plain + 3) << "four repeats show more edges";
+
+    SceneObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* o = scene.CreateObject("Sprite", canvas->transform());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchor({1, 1});
+    rt->pivot = {1, 1};
+    rt->sizeDelta = {300, 300};
+    auto* img = o->AddComponent<Image>();
+    img->sprite = std::make_shared<Sprite>();
+    img->sprite->texture = Checker({0, 0, 1, 1}, {0, 0, 1, 1});
+    gl->Draw(scene);
+    EXPECT_LE(ColourDistance(gl->At(kW - 25, 25), {0, 0, 255}), 1);
+}
+
+}  // namespace
