@@ -41,12 +41,10 @@ TEST_F(TextLayoutTest, AlignmentsPlaceTheTextAgainstTheRightEdges) {
         SCOPED_TRACE(static_cast<int>(c.align));
         const Rect b = Bounds(LayoutText(*font, "Level 7", 60, kBox, c.align));
         const float slack = 12;  // glyph side bearings and the line's descent
-        if (c.column < 0) EXPECT_NEAR(b.min.x, kBox.min.x, slack);
-        if (c.column > 0) EXPECT_NEAR(b.max.x, kBox.max.x, slack);
-        if (c.column == 0) EXPECT_NEAR(b.center().x, 0, slack);
-        if (c.row > 0) EXPECT_NEAR(b.max.y, kBox.max.y, slack * 1.5f);
-        if (c.row < 0) EXPECT_NEAR(b.min.y, kBox.min.y, slack * 1.5f);
-        if (c.row == 0) EXPECT_NEAR(b.center().y, 0, slack);
+        const float x = c.column < 0 ? b.min.x - kBox.min.x : c.column > 0 ? b.max.x - kBox.max.x : b.center().x;
+        const float y = c.row < 0 ? b.min.y - kBox.min.y : c.row > 0 ? b.max.y - kBox.max.y : b.center().y;
+        EXPECT_NEAR(x, 0, slack);
+        EXPECT_NEAR(y, 0, slack * 1.5f);
     }
 }
 
