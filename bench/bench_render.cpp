@@ -91,7 +91,7 @@ void BM_RendererCpuWork(benchmark::State& state) {
     RenderQueue queue;
     CanvasMesh mesh;
     for (auto _ : state) {
-        queue.Collect(*scene, {0, 0, -52}, {1, 0, 0}, {0, 1, 0});
+        queue.Collect(*scene, {1, 0, 0}, {0, 1, 0});
         size_t vertices = 0;
         for (Canvas* c : Canvas::Active(*scene)) {
             mesh.Build(*c, screen, Font::Default());

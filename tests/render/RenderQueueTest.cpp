@@ -34,7 +34,7 @@ TEST(RenderQueue, BatchesByMeshAndLookWithColoursPerInstance) {
     Add(s, box, wall)->castShadows = false;
 
     RenderQueue q;
-    q.Collect(s, Vec3(0), {1, 0, 0}, {0, 1, 0});
+    q.Collect(s, {1, 0, 0}, {0, 1, 0});
     ASSERT_EQ(q.batches().size(), 4u);
     EXPECT_EQ(q.batches()[0].count(), 10);
     EXPECT_EQ(q.batches()[1].count(), 2) << "the inactive renderer is left out";
@@ -51,7 +51,7 @@ TEST(RenderQueue, CasterBoundsKeepOnlyCastersWithinTheShadowDistance) {
     Add(s, box, mat)->transform()->SetPosition({0, 0, 10});
     Add(s, box, mat)->transform()->SetPosition({0, 0, 500});
     RenderQueue q;
-    q.Collect(s, Vec3(0), {1, 0, 0}, {0, 1, 0});
+    q.Collect(s, {1, 0, 0}, {0, 1, 0});
     Vec3 lo, hi;
     q.CasterBounds(Vec3(0), 100, lo, hi);
     EXPECT_FLOAT_EQ(hi.z, 10.5f);
@@ -67,7 +67,7 @@ TEST(RenderQueue, ParticlesBurstOnTheFirstFrameAfterActivationAndDrawAsOneBatch)
     RenderQueue q;
     s.Frame(0.02f);
     EXPECT_EQ(p->particleCount(), 25);
-    q.Collect(s, Vec3(0), {1, 0, 0}, {0, 1, 0});
+    q.Collect(s, {1, 0, 0}, {0, 1, 0});
     ASSERT_EQ(q.batches().size(), 1u);
     EXPECT_EQ(q.batches()[0].count(), 25);
     for (int i = 0; i < 60; ++i) s.Frame(0.02f);

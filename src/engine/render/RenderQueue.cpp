@@ -53,7 +53,7 @@ static void Corners(const Mesh& mesh, const Mat4& m, Vec3& lo, Vec3& hi) {
     }
 }
 
-void RenderQueue::Collect(const Scene& scene, Vec3 /*cameraPosition*/, Vec3 right, Vec3 up) {
+void RenderQueue::Collect(const Scene& scene, Vec3 right, Vec3 up) {
     _batches.clear();
     _looks.clear();
     _casters.clear();

@@ -195,7 +195,7 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     const Camera* cam = Camera::Main(scene);
     const Light* light = FindLight(scene);
     const View view = MakeView(cam, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
-    _queue.Collect(scene, view.position, view.right, view.up);
+    _queue.Collect(scene, view.right, view.up);
     _stats.batches = static_cast<int>(_queue.batches().size());
     for (const DrawBatch& b : _queue.batches()) _stats.instances += b.count();
     _ui.Build(scene, Vec2(width, height), Font::Default());
