@@ -13,7 +13,10 @@ std::string OffscreenGl::Open(int width, int height) {
     o.hidden = true;
     o.vsync = false;
     std::string error;
-    if (!_window.Open(o, error)) return error;
+    if (!_window.Open(o, error)) {
+        _noContext = true;
+        return error;
+    }
     if (!_target.Create(width, height)) return "no framebuffer";
     if (!_renderer.Init(error)) return error;
     if (!engine::Font::Default()) {

@@ -17,8 +17,10 @@ struct Pixel {
 
 class OffscreenGl {
 public:
-    // Empty string when ready, else what failed.
+    // Empty string when ready, else what failed. noContext tells a machine
+    // without EGL (the tests skip) from a renderer that fails (they fail).
     std::string Open(int width, int height);
+    bool noContext() const { return _noContext; }
     // Draws the scene and reads the picture (top row first).
     void Draw(engine::Scene& scene);
     // x from the left, y from the top, as in the picture file.
@@ -32,6 +34,7 @@ private:
     engine::FrameTarget _target;
     engine::Renderer _renderer;
     std::vector<std::uint8_t> _pixels;
+    bool _noContext = false;
 };
 
 // Distance between two colours, largest channel difference.

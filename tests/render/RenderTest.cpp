@@ -29,7 +29,8 @@ protected:
     }
     static void TearDownTestSuite() { delete gl; }
     void SetUp() override {
-        if (!error.empty()) GTEST_SKIP() << "no offscreen GL: " << error;
+        if (gl->noContext()) GTEST_SKIP() << "no offscreen GL: " << error;
+        ASSERT_EQ(error, "");
         BuildCameraAndSky();
     }
     void BuildCameraAndSky() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -19,7 +20,8 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& args, const std::string& env = "") {
-    const std::string errFile = ::testing::TempDir() + "/mazegame_err.txt";
+    // Unique per process: ctest runs the cases side by side.
+    const std::string errFile = ::testing::TempDir() + "/mazegame_err_" + std::to_string(getpid()) + ".txt";
     const std::string cmd = env + " " + MAZEGAME_BIN + " " + args + " >/dev/null 2>" + errFile;
     const int raw = std::system(cmd.c_str());
     GameRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ""};
@@ -32,7 +34,7 @@ GameRun RunGame(const std::string& args, const std::string& env = "") {
 }
 
 TEST(Screenshot, WritesThePictureOfTheAskedSizeWithoutADisplay) {
-    const std::string png = ::testing::TempDir() + "/shot.png";
+    const std::string png = ::testing::TempDir() + "/shot_" + std::to_string(getpid()) + ".png";
     std::filesystem::remove(png);
     const GameRun r = RunGame("--scene RenderDemo --screenshot " + png + " --at 0.5 --size 270x480",
                           "env -u DISPLAY -u WAYLAND_DISPLAY");
