@@ -88,8 +88,10 @@ void Autopilot::OnFinish() {
         if (onLevelDone) onLevelDone(r);
     }
     // One press: the interstitial that follows starts the next level.
-    if (!_pressed && game->continueButton && game->continueButton->activeInHierarchy()) {
+    engine::SceneObject* next = game->continueButton;
+    auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
+    if (!_pressed && button && next->activeInHierarchy() && button->listenerCount() > 0) {
         _pressed = true;
-        Press(game->continueButton);
+        button->Click();
     }
 }

@@ -14,6 +14,9 @@ using namespace engine;
 
 namespace {
 
+// Multisampling: smooth edges for a quarter more time under the software renderer.
+constexpr int kSamples = 4;
+
 int Fail(const std::string& line) {
     std::fprintf(stderr, "mazegame: %s\n", line.c_str());
     return 1;
@@ -34,7 +37,7 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     wo.mouseAsTouch = o.device;
     std::string error;
     if (!_window.Open(wo, error)) return Fail(error);
-    if (!_target.Create(o.width, o.height)) return Fail("no framebuffer of " + std::to_string(o.width) + "x" +
+    if (!_target.Create(o.width, o.height, kSamples)) return Fail("no framebuffer of " + std::to_string(o.width) + "x" +
                                                         std::to_string(o.height));
     if (!_renderer.Init(error)) return Fail(error);
     auto font = Font::LoadDefault(error);
@@ -71,7 +74,9 @@ void GameWindow::Step(float dt, bool draw) {
     if (_pilot) _pilot->Step(dt);
     _session.Frame(dt);
     FollowTextInput();
-    if (draw) _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
+    if (!draw) return;
+    _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
+    _target.Resolve();
 }
 
 bool GameWindow::Frame() {

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -61,6 +62,7 @@ void BuildSampleScene(Scene& s) {
     auto* touch = root->AddComponent<TouchListener>();
     auto* system = root->AddComponent<GameSystem>();
 
+    s.CreateObject("EventSystem")->AddComponent<EventSystem>();
     GameInterface ui = BuildGameInterface(s, levelMgr, uiMgr);
     MazeWorld mazes = BuildMazeWorld(s, assets, levelMgr, ui.popups);
 

@@ -5,27 +5,46 @@
 namespace engine {
 
 FrameTarget::~FrameTarget() {
-    if (_fbo) glDeleteFramebuffers(1, &_fbo);
-    if (_color) glDeleteRenderbuffers(1, &_color);
-    if (_depth) glDeleteRenderbuffers(1, &_depth);
+    for (GLuint f : {_fbo, _msFbo})
+        if (f) glDeleteFramebuffers(1, &f);
+    for (GLuint r : {_color, _depth, _msColor, _msDepth})
+        if (r) glDeleteRenderbuffers(1, &r);
 }
 
-bool FrameTarget::Create(int width, int height) {
-    _width = width;
-    _height = height;
-    glGenFramebuffers(1, &_fbo);
-    glGenRenderbuffers(1, &_color);
-    glGenRenderbuffers(1, &_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+bool FrameTarget::Attach(GLuint fbo, GLuint color, GLuint depth, int samples) {
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _width, _height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
+}
+
+bool FrameTarget::Create(int width, int height, int samples) {
+    _width = width;
+    _height = height;
+    _samples = samples;
+    glGenFramebuffers(1, &_fbo);
+    glGenRenderbuffers(1, &_color);
+    glGenRenderbuffers(1, &_depth);
+    if (!Attach(_fbo, _color, _depth, 0)) return false;
+    if (samples <= 1) return true;
+    glGenFramebuffers(1, &_msFbo);
+    glGenRenderbuffers(1, &_msColor);
+    glGenRenderbuffers(1, &_msDepth);
+    return Attach(_msFbo, _msColor, _msDepth, samples);
+}
+
+void FrameTarget::Resolve() {
+    if (_samples <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::vector<std::uint8_t> FrameTarget::ReadPixels() const {

@@ -20,6 +20,8 @@ struct Mesh {
     Vec3 boundsMax{0};
     // Bump after changing the arrays so the renderer uploads them again.
     unsigned version = 0;
+    // A coarser stand-in drawn into the shadow map instead, if set.
+    std::shared_ptr<Mesh> shadowProxy;
     void RecalculateBounds();
 };
 

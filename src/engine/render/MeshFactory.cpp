@@ -92,8 +92,11 @@ void Arc(std::vector<Vec2>& line, float radius, float cy, float a0, float a1, in
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// Points on an edge count as inside: an ear whose diagonal touches a reflex
+// corner would otherwise cover the notch beyond it.
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    return Cross(b - a, p - a) > 0 && Cross(c - b, p - b) > 0 && Cross(a - c, p - c) > 0;
+    if (p == a || p == b || p == c) return false;
+    return Cross(b - a, p - a) >= 0 && Cross(c - b, p - b) >= 0 && Cross(a - c, p - c) >= 0;
 }
 
 // Ear clipping of a counter-clockwise simple polygon.
@@ -182,7 +185,10 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
         const Vec2 n(std::sin(a), -std::cos(a));
         prof.push_back({radius * n.x, radius * n.y, n});
     }
-    return Finish(Lathe(prof, segments), "Sphere");
+    auto m = Finish(Lathe(prof, segments), "Sphere");
+    // Shadows of small round things look the same from far fewer triangles.
+    if (segments > 8) m->shadowProxy = Sphere(radius, 8, 5);
+    return m;
 }
 
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {

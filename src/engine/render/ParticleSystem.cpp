@@ -31,16 +31,24 @@ std::shared_ptr<Material> SharedMaterial(ParticleSystem::Look look) {
 
 }  // namespace
 
-void ParticleSystem::Awake() {
-    if (!mesh) mesh = SharedQuad();
-    if (!material) material = SharedMaterial(look);
+std::shared_ptr<Mesh> ParticleSystem::drawMesh() const { return mesh ? mesh : SharedQuad(); }
+
+std::shared_ptr<Material> ParticleSystem::drawMaterial() const {
+    return material ? material : SharedMaterial(look);
 }
 
-void ParticleSystem::OnEnable() {
-    if (playOnEnable) Play();
-}
+// The burst waits for the first frame, so that a scene builder can still
+// set the fields after adding the component to an active object.
+void ParticleSystem::OnEnable() { _playPending = playOnEnable; }
 
-void ParticleSystem::Update() { Simulate(scene().clock().deltaTime()); }
+void ParticleSystem::Update() {
+    if (_playPending) {
+        _playPending = false;
+        Play();
+        return;
+    }
+    Simulate(scene().clock().deltaTime());
+}
 
 void ParticleSystem::Play() {
     _particles.clear();

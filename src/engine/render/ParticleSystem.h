@@ -54,7 +54,10 @@ public:
     // face the camera.
     void AppendInstances(Vec3 cameraRight, Vec3 cameraUp, std::vector<float>& out) const;
 
-    void Awake() override;
+    // The mesh and material it draws with (the defaults when left empty).
+    std::shared_ptr<Mesh> drawMesh() const;
+    std::shared_ptr<Material> drawMaterial() const;
+
     void OnEnable() override;
     void Update() override;
 
@@ -70,6 +73,7 @@ private:
     std::vector<Particle> _particles;
     std::minstd_rand _rng{12345};
     bool _playing = false;
+    bool _playPending = false;  // fields set after activation still count
     float _time = 0;
     float _emitDebt = 0;
 };

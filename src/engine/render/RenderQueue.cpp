@@ -53,7 +53,7 @@ static void Corners(const Mesh& mesh, const Mat4& m, Vec3& lo, Vec3& hi) {
     }
 }
 
-void RenderQueue::Collect(const Scene& scene, Vec3 /*cameraPosition*/, Vec3 right, Vec3 up) {
+void RenderQueue::Collect(const Scene& scene, Vec3 right, Vec3 up) {
     _batches.clear();
     _looks.clear();
     _casters.clear();
@@ -71,8 +71,8 @@ void RenderQueue::Collect(const Scene& scene, Vec3 /*cameraPosition*/, Vec3 righ
         }
     });
     scene.ForEach<ParticleSystem>([&](ParticleSystem& p) {
-        if (!p.isActiveAndEnabled() || p.particleCount() == 0 || !p.mesh || !p.material) return;
-        DrawBatch& b = BatchFor(p.mesh, p.material, false, false);
+        if (!p.isActiveAndEnabled() || p.particleCount() == 0) return;
+        DrawBatch& b = BatchFor(p.drawMesh(), p.drawMaterial(), false, false);
         p.AppendInstances(right, up, b.instances);
     });
 }

@@ -44,7 +44,7 @@ class RenderQueue {
 public:
     // Gathers the scene's visible renderers; cameraRight and cameraUp turn
     // the sparks towards the camera.
-    void Collect(const Scene& scene, Vec3 cameraPosition, Vec3 cameraRight, Vec3 cameraUp);
+    void Collect(const Scene& scene, Vec3 cameraRight, Vec3 cameraUp);
     const std::vector<DrawBatch>& batches() const { return _batches; }
     const std::vector<MaterialLook>& looks() const { return _looks; }
     // World bounds of the shadow casters within distance of the camera

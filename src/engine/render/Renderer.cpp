@@ -96,7 +96,7 @@ bool Renderer::DrawShadows(const Scene& scene, const Light* light, const View& v
     for (size_t i = 0; i < batches.size(); ++i) {
         const DrawBatch& b = batches[i];
         if (!b.castShadows || _queue.looks()[static_cast<size_t>(b.look)].transparent) continue;
-        const GpuMesh& g = _cache.Mesh(b.mesh);
+        const GpuMesh& g = _cache.Mesh(b.mesh->shadowProxy ? b.mesh->shadowProxy : b.mesh);
         _cache.BindInstanced(g, _instanceBuffer, _offsets[i]);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
         ++_stats.drawCalls;
@@ -195,9 +195,10 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     const Camera* cam = Camera::Main(scene);
     const Light* light = FindLight(scene);
     const View view = MakeView(cam, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
-    _queue.Collect(scene, view.position, view.right, view.up);
+    _queue.Collect(scene, view.right, view.up);
     _stats.batches = static_cast<int>(_queue.batches().size());
     for (const DrawBatch& b : _queue.batches()) _stats.instances += b.count();
+    _ui.Build(scene, Vec2(width, height), Font::Default());
     _stats.prepareMs = MsSince(start);
 
     const auto submit = ClockType::now();
@@ -220,13 +221,8 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     DrawBatches(false, shadows);
     DrawBatches(true, shadows);
     glDisable(GL_CULL_FACE);
-    const double submitted = MsSince(submit);
-
-    const auto ui = ClockType::now();
-    _stats.drawCalls += _ui.Draw(scene, Vec2(width, height), Font::Default(), _cache);
-    // The interface pass both builds its geometry and issues its calls.
-    _stats.prepareMs += MsSince(ui);
-    _stats.submitMs = submitted;
+    _stats.drawCalls += _ui.Draw(Vec2(width, height), _cache);
+    _stats.submitMs = MsSince(submit);
     // Meshes and textures of destroyed objects leave the GPU now and then.
     if (++_frames % 600 == 0) _cache.Collect();
 }

@@ -71,11 +71,11 @@ out vec4 outColor;
 float ShadowLight() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float s = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z));
-    return s / 9.0;
+    // Four bilinear comparisons a texel apart: a soft edge about three texels wide.
+    float d = uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
+    return s * 0.25;
 }
 
 void main() {

@@ -55,8 +55,17 @@ void UiPass::UploadAtlas(const Font& font) {
     _atlasFont = &font;
 }
 
-int UiPass::Draw(const Scene& scene, Vec2 screen, const Font* font, GpuCache& cache) {
-    if (font && font != _atlasFont) UploadAtlas(*font);
+void UiPass::Build(const Scene& scene, Vec2 screen, const Font* font) {
+    _font = font;
+    _used = 0;
+    for (Canvas* canvas : Canvas::Active(scene)) {
+        if (_used == _meshes.size()) _meshes.emplace_back();
+        _meshes[_used++].Build(*canvas, screen, font);
+    }
+}
+
+int UiPass::Draw(Vec2 screen, GpuCache& cache) {
+    if (_font && _font != _atlasFont) UploadAtlas(*_font);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -68,12 +77,11 @@ int UiPass::Draw(const Scene& scene, Vec2 screen, const Font* font, GpuCache& ca
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     int calls = 0;
-    for (Canvas* canvas : Canvas::Active(scene)) {
-        _mesh.Build(*canvas, screen, font);
-        const auto& v = _mesh.vertices();
+    for (size_t i = 0; i < _used; ++i) {
+        const auto& v = _meshes[i].vertices();
         if (v.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
-        for (const UiCommand& c : _mesh.commands()) {
+        for (const UiCommand& c : _meshes[i].commands()) {
             glBindTexture(GL_TEXTURE_2D, c.texture ? cache.Texture(c.texture) : _atlas);
             if (c.clip) {
                 glEnable(GL_SCISSOR_TEST);

@@ -2,6 +2,7 @@
 // Draws the scene's canvases over the 3D picture, in sorting order.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/GpuCache.h"
 #include "engine/render/ShaderProgram.h"
@@ -20,8 +21,10 @@ public:
     ~UiPass();
 
     bool Init(std::string& error);
-    // Returns the number of draw calls made.
-    int Draw(const Scene& scene, Vec2 screenSize, const Font* font, GpuCache& cache);
+    // Lays out the active canvases and builds their geometry (no GL).
+    void Build(const Scene& scene, Vec2 screenSize, const Font* font);
+    // Draws what Build made; returns the number of draw calls.
+    int Draw(Vec2 screenSize, GpuCache& cache);
 
 private:
     void UploadAtlas(const Font& font);
@@ -29,7 +32,9 @@ private:
     ShaderProgram _program;
     GLuint _vao = 0, _vbo = 0, _atlas = 0;
     const Font* _atlasFont = nullptr;
-    CanvasMesh _mesh;
+    const Font* _font = nullptr;
+    std::vector<CanvasMesh> _meshes;
+    size_t _used = 0;
 };
 
 }  // namespace engine

@@ -87,7 +87,7 @@ void Window::Present(const FrameTarget& frame) {
     glViewport(0, 0, dw, dh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.resolvedFramebuffer());
     glBlitFramebuffer(0, 0, frame.width(), frame.height(), x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(_window);

@@ -1,0 +1,43 @@
+#include "OffscreenGl.h"
+
+#include <cstdlib>
+
+#include "engine/platform/Screen.h"
+#include "engine/ui/Font.h"
+
+std::string OffscreenGl::Open(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    if (!_window.Open(o, error)) {
+        _noContext = true;
+        return error;
+    }
+    if (!_target.Create(width, height)) return "no framebuffer";
+    if (!_renderer.Init(error)) return error;
+    if (!engine::Font::Default()) {
+        auto font = engine::Font::LoadDefault(error);
+        if (!font) return error;
+        engine::Font::SetDefault(std::move(font));
+    }
+    engine::Screen::SetSize(width, height);
+    return "";
+}
+
+void OffscreenGl::Draw(engine::Scene& scene) {
+    _renderer.Render(scene, _target.width(), _target.height(), _target.framebuffer());
+    _pixels = _target.ReadPixels();
+}
+
+Pixel OffscreenGl::At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_target.width()) + static_cast<size_t>(x)) * 4;
+    return {_pixels[i], _pixels[i + 1], _pixels[i + 2]};
+}
+
+int ColourDistance(Pixel a, Pixel b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
