@@ -123,13 +123,16 @@ engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAs
                 const float k = 1920.0f / (2 * kMapDistance * std::tan(glm::radians(30.0f)));
                 node->gauge = kit::Ui(s, "Gauge", label->transform(), {0.5f, 0.5f}, {0, 0}, {3.72f * k, 22});
                 node->gauge->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
-                kit::Panel(s, "Track", node->gauge->transform(), {0.5f, 0.5f}, {0, 0}, {3.72f * k, 22}, gaugeBack, 11);
-                node->gaugeProgress = kit::Panel(s, "Fill", node->gauge->transform(), {0.5f, 0.5f}, {0, 0},
-                                                 {3.72f * k, 22}, Hex(0x5BA6F0), 11);
+                // The bar runs between the two plates' rims, not across them.
+                const float rim = 0.7f * k, span = 3.72f * k - 2 * rim;
+                const float mid = rim + span / 2 - 3.72f * k / 2;
+                kit::Panel(s, "Track", node->gauge->transform(), {0.5f, 0.5f}, {mid, 0}, {span, 22}, gaugeBack, 11);
+                node->gaugeProgress = kit::Panel(s, "Fill", node->gauge->transform(), {0.5f, 0.5f}, {mid, 0},
+                                                 {span, 22}, Hex(0x5BA6F0), 11);
                 node->gaugeProgress->fillMethod = engine::FillMethod::Horizontal;
-                node->text = kit::Label(s, "Number", label->transform(), {0.5f, 0.5f}, {0, 0}, {220, 120}, 78,
-                                        {1, 1, 1, 1});
-                engine::Image* tick = kit::Panel(s, "Complete", label->transform(), {0.5f, 0.5f}, {0, 0},
+                node->text = kit::Label(s, "Number", label->transform(), {0.5f, 0.5f}, {0, 0.9f * k}, {220, 120},
+                                        78, {1, 1, 1, 1});
+                engine::Image* tick = kit::Panel(s, "Complete", label->transform(), {0.5f, 0.5f}, {0, 0.9f * k},
                                                  {120, 120}, {1, 1, 1, 1}, 60);
                 kit::Label(s, "Tick", tick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, 80, {1, 1, 1, 1}, "✓");
                 node->completeIcon = tick->gameObject();

@@ -17,7 +17,8 @@ std::string OffscreenGl::Open(int width, int height) {
         _noContext = true;
         return error;
     }
-    if (!_target.Create(width, height)) return "no framebuffer";
+    // Multisampled, as the game draws.
+    if (!_target.Create(width, height, 4)) return "no framebuffer";
     if (!_renderer.Init(error)) return error;
     if (!engine::Font::Default()) {
         auto font = engine::Font::LoadDefault(error);
@@ -30,6 +31,7 @@ std::string OffscreenGl::Open(int width, int height) {
 
 void OffscreenGl::Draw(engine::Scene& scene) {
     _renderer.Render(scene, _target.width(), _target.height(), _target.framebuffer());
+    _target.Resolve();
     _pixels = _target.ReadPixels();
 }
 

@@ -218,3 +218,19 @@ TEST_F(RenderTest, MainTextureRepeatsByItsScaleAndSpritesShowTheirTexture) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, NearerSurfacesHideFartherOnesWhateverTheDrawOrder) {
+    // Different meshes make different batches; the far one is drawn last.
+    SceneObject* ball = scene.CreateObject("Ball");
+    ball->transform()->SetLocalScale(Vec3(4));
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->mesh = meshes::Sphere();
+    auto red = std::make_shared<Material>();
+    red->shader = "unlit";
+    r->SetSharedMaterial(red);
+    r->material()->SetColor({1, 0, 0, 1});
+    Box({0, 0, 10}, {10, 10, 1}, {0, 0, 1, 1}, "lit");
+    AddLight({50, -30, 0});
+    gl->Draw(scene);
+    EXPECT_LE(ColourDistance(gl->At(kW / 2, kH / 2), {255, 0, 0}), 1);
+}
