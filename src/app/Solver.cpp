@@ -218,10 +218,18 @@ float Solver::NextDelta(const Maze& maze, float dt) {
     if (_maze != &maze || !ready()) Reset(maze);
     _time += dt;
     const engine::Transform* mt = maze.transform();
-    Vec2 pull(0);
+    // Each ball's way out, ordered from the ball nearest the exit to the farthest.
+    struct Seen {
+        int dist;
+        Vec2 way;
+    };
+    std::vector<Seen> seen;
+    seen.reserve(maze.ballsList.size());
     for (const Ball* b : maze.ballsList) {
         if (!b->gameObject()->activeInHierarchy()) continue;
-        pull += WayOut(Flat(mt->InverseTransformPoint(b->transform()->position())));
+        const Vec2 p = Flat(mt->InverseTransformPoint(b->transform()->position()));
+        const Vec2 way = WayOut(p);
+        if (glm::length(way) > 0) seen.push_back({DistanceAt(p), way});
     }
     if (maze.GetCompleteBalls() != _lastOut) {
         _lastOut = maze.GetCompleteBalls();
@@ -229,6 +237,15 @@ float Solver::NextDelta(const Maze& maze, float dt) {
     } else {
         _stall += dt;
     }
+    if (seen.empty()) return 0;
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.dist < b.dist; });
+    // Follow the body of the cloud: the balls around one chosen rank, so
+    // that a corridor's bend is taken by most of them at once.
+    const size_t centre = static_cast<size_t>(rank * static_cast<float>(seen.size() - 1));
+    const size_t half = std::max<size_t>(1, seen.size() / 8);
+    Vec2 pull(0);
+    for (size_t i = centre > half ? centre - half : 0; i < std::min(seen.size(), centre + half + 1); ++i)
+        pull += seen[i].way;
     if (glm::length(pull) < 1e-3f) return 0;
     // Gravity seen in the maze's frame is (-sin r, -cos r) for a turn r.
     float desired = glm::degrees(std::atan2(-pull.x, -pull.y));

@@ -12,6 +12,8 @@ class Maze;
 
 class Solver {
 public:
+    // Which balls lead the turn: 0 the one nearest the exit, 1 the farthest.
+    float rank = 0.5f;
     // A new maze is in play: map its walls.
     void Reset(const Maze& maze);
     // The turning delta for this frame (0 when nothing needs to change).

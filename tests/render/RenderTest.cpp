@@ -234,3 +234,21 @@ TEST_F(RenderTest, NearerSurfacesHideFartherOnesWhateverTheDrawOrder) {
     gl->Draw(scene);
     EXPECT_LE(ColourDistance(gl->At(kW / 2, kH / 2), {255, 0, 0}), 1);
 }
+
+TEST_F(RenderTest, ATallCylinderBehindABoxStaysHidden) {
+    SceneObject* cam = scene.FindWithTag("MainCamera");
+    cam->transform()->SetPosition({0, 5, -60});
+    cam->GetComponent<Camera>()->farClip = 1200;
+    SceneObject* column = scene.CreateObject("Column");
+    column->transform()->SetPosition({0, -18, 4.2f});
+    column->transform()->SetLocalScale({1.2f, 18, 1.2f});
+    auto* r = column->AddComponent<MeshRenderer>();
+    r->mesh = meshes::Cylinder(0.5f, 2, 16);
+    auto red = std::make_shared<Material>();
+    red->SetColor({1, 0, 0, 1});
+    r->SetSharedMaterial(red);
+    Box({0, 3, 0}, {8, 4, 5}, {0, 0, 1, 1}, "unlit");
+    gl->Draw(scene);
+    const Pixel p = gl->At(kW / 2, kH / 2 + 10);
+    EXPECT_LE(ColourDistance(p, {0, 0, 255}), 1) << p.r << " " << p.g << " " << p.b;
+}
