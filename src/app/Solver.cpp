@@ -182,36 +182,47 @@ int Solver::DistanceAt(Vec2 local) const {
     return i < 0 ? 0 : _dist[i];
 }
 
-// Direction of steepest descent of the distance, looked for a little ahead
-// so that a ball pressed against a wall still sees the corridor's way.
+// The way out from a point: walk the distance field downhill for a couple
+// of units and head for where the walk ends, so that a corner of the
+// corridor is cut the way a rolling ball takes it.
 Vec2 Solver::WayOut(Vec2 p) const {
-    int here = DistanceAt(p);
-    if (here < 0) {
-        // Inside a grown wall: step to the nearest open cell first.
-        for (float r = _cell; r < 1.5f && here < 0; r += _cell)
-            for (int k = 0; k < 16 && here < 0; ++k) {
-                const float a = 6.2831853f * k / 16;
-                const Vec2 q = p + r * Vec2(std::cos(a), std::sin(a));
-                if (DistanceAt(q) >= 0) {
-                    p = q;
-                    here = DistanceAt(q);
+    int here = Cell(p);
+    if (here < 0) return Vec2(0);
+    if (_dist[here] < 0) {
+        // Pressed into a grown wall: start from the nearest open cell.
+        int best = -1;
+        float bestD = 1e9f;
+        const int cx = here % _n, cy = here / _n, r = 6;
+        for (int y = std::max(0, cy - r); y <= std::min(_n - 1, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x <= std::min(_n - 1, cx + r); ++x) {
+                const int i = y * _n + x;
+                const float d = static_cast<float>((x - cx) * (x - cx) + (y - cy) * (y - cy));
+                if (_dist[i] >= 0 && d < bestD) {
+                    bestD = d;
+                    best = i;
                 }
             }
-        if (here < 0) return Vec2(0);
+        if (best < 0) return Vec2(0);
+        here = best;
     }
-    Vec2 best(0);
-    int bestDist = here;
-    for (float r : {0.75f, 1.5f})
-        for (int k = 0; k < 24; ++k) {
-            const float a = 6.2831853f * k / 24;
-            const Vec2 dir(std::cos(a), std::sin(a));
-            const int d = DistanceAt(p + r * dir);
-            if (d >= 0 && d < bestDist) {
-                bestDist = d;
-                best = dir;
+    int cell = here;
+    for (int step = 0; step < 10 && _dist[cell] > 0; ++step) {
+        const int x = cell % _n, y = cell / _n;
+        int next = cell;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= _n || ny >= _n) continue;
+                const int j = ny * _n + nx;
+                if (_dist[j] >= 0 && _dist[j] < _dist[next]) next = j;
             }
-        }
-    return best;
+        if (next == cell) break;
+        cell = next;
+    }
+    const Vec2 target(((cell % _n) + 0.5f) * _cell - _half, ((cell / _n) + 0.5f) * _cell - _half);
+    const Vec2 d = target - p;
+    const float len = glm::length(d);
+    return len > 1e-4f ? d / len : Vec2(0);
 }
 
 float Solver::NextDelta(const Maze& maze, float dt) {

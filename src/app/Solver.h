@@ -13,7 +13,7 @@ class Maze;
 class Solver {
 public:
     // Which balls lead the turn: 0 the one nearest the exit, 1 the farthest.
-    float rank = 0.5f;
+    float rank = 0.8f;
     // A new maze is in play: map its walls.
     void Reset(const Maze& maze);
     // The turning delta for this frame (0 when nothing needs to change).
