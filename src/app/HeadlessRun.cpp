@@ -55,6 +55,7 @@ int RunHeadlessGame(const Options& o) {
             session.gameSystem()->GetGameState() == GameState::finish)
             break;
     }
+    if (autoplay) pilot.Step(kFrame);  // reports the level that just ended
     const LevelMgr* lm = session.levelMgr();
     const double t = session.clock().time();
     std::printf("progress: level=%d best=%lld levels_played=%d frames=%ld simulated=%.1fs\n",

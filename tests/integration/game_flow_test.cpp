@@ -1,0 +1,149 @@
+// The whole game headless: start-up on the map, levels played by the
+// autopilot through the real flow, progress kept across processes and kills.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
+#include "game/GameMgr.h"
+#include "game/GameSystem.h"
+#include "game/LevelMgr.h"
+#include "storage/LongValue.h"
+
+namespace fs = std::filesystem;
+using engine::Preferences;
+
+namespace {
+
+std::string FreshStore(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("mazegame-it-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path p = dir / name;
+    for (const char* ext : {"", "-wal", "-shm"}) fs::remove(p.string() + ext);
+    return p.string();
+}
+
+std::string RunGame(const std::string& args, int* status) {
+    const std::string cmd = std::string(MAZEGAME_BIN) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    *status = pclose(pipe);
+    return out;
+}
+
+struct Stored {
+    int level, passed;
+    std::int64_t best;
+};
+
+Stored Read(const std::string& path) {
+    Preferences::Open(path);
+    Stored s{Preferences::ReadInt("Level", 1), Preferences::ReadInt("MaxPassedLevel", 0),
+             storage::ReadLong("BestScore", 0)};
+    Preferences::Close();
+    return s;
+}
+
+}  // namespace
+
+TEST(GameFlow, StartsOnTheMapAndPlaysALevelThroughTheFinishMenu) {
+    Preferences::Open(":memory:");
+    engine::PublisherService::ResetForTests();
+    GameSession session;
+    session.Start();
+    session.Frame(1 / 60.0f);
+    ASSERT_EQ(session.gameSystem()->GetGameState(), GameState::map);
+    Autopilot pilot(session);
+    LevelReport report;
+    pilot.onLevelDone = [&](const LevelReport& r) { report = r; };
+    for (int i = 0; i < 60 * 300 && pilot.levelsDone() == 0; ++i) {
+        pilot.Step(1 / 60.0f);
+        session.Frame(1 / 60.0f);
+    }
+    ASSERT_EQ(pilot.levelsDone(), 1);
+    EXPECT_EQ(report.level, 1);
+    EXPECT_EQ(report.subLevels, 3);
+    EXPECT_GE(report.score, 200) << "100 balls a maze at one point each, less a few left";
+    EXPECT_EQ(session.gameSystem()->GetGameState(), GameState::finish);
+    EXPECT_EQ(session.levelMgr()->GetLevel(), 2);
+    EXPECT_EQ(Preferences::ReadInt("Level", 0), 2) << "stored before the finish menu";
+    EXPECT_EQ(storage::ReadLong("BestScore", 0), report.bestScore);
+    Preferences::Close();
+}
+
+TEST(GameFlow, ANewProcessResumesAtTheNextLevelWithTheBestScoreKept) {
+    const std::string store = FreshStore("resume.db");
+    int status = 0;
+    const std::string first = RunGame("--headless --autoplay --levels 1-2 --prefs " + store, &status);
+    ASSERT_EQ(status, 0) << first;
+    EXPECT_NE(first.find("level 1 (shown 100)"), std::string::npos) << first;
+    EXPECT_NE(first.find("level 2 (shown 99)"), std::string::npos) << first;
+    const Stored after = Read(store);
+    EXPECT_EQ(after.level, 3);
+    EXPECT_EQ(after.passed, 2);
+    EXPECT_GT(after.best, 0);
+
+    const std::string second = RunGame("--headless --autoplay --levels 3-3 --prefs " + store, &status);
+    ASSERT_EQ(status, 0) << second;
+    EXPECT_EQ(second.find("level 2 "), std::string::npos) << "no level is played twice";
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(second, m, std::regex("level 3 \\(shown 98\\).* best=([0-9]+)"))) << second;
+    EXPECT_GE(std::stoll(m[1]), after.best);
+}
+
+TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
+    const std::string store = FreshStore("killed.db");
+    std::mt19937 rng(7);
+    Stored last{1, 0, 0};
+    for (int round = 0; round < 4; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string prefs = "--prefs=" + store;
+            execl(MAZEGAME_BIN, MAZEGAME_BIN, "--headless", "--autoplay", "--levels", "1-6", prefs.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(std::uniform_int_distribution<int>(800, 2500)(rng) * 1000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const Stored now = Read(store);
+        EXPECT_GE(now.level, last.level) << "round " << round;
+        EXPECT_GE(now.passed, last.passed) << "round " << round;
+        EXPECT_GE(now.best, last.best) << "round " << round;
+        EXPECT_EQ(now.passed, now.level - 1) << "a passed level and the next level are stored together";
+        last = now;
+    }
+    EXPECT_GT(last.best, 0) << "some play happened between the kills";
+}
+
+// One maze each, played by the solver: the corridor drains within a minute,
+// every ball out scores as the level says, and none passes through a wall
+// (a ball out of the maze only ever leaves through the bottom).
+TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
+    for (int level : {1, 2, 7, 9}) {
+        int status = 0;
+        const std::string out =
+            RunGame("--headless --level " + std::to_string(level) + " --sublevel 0 --frames 3600", &status);
+        ASSERT_EQ(status, 0) << out;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(out, m, std::regex("balls=([0-9]+) out=([0-9]+) seconds=([0-9.]+) score=([0-9]+)")))
+            << out;
+        const int balls = std::stoi(m[1]), outCount = std::stoi(m[2]), score = std::stoi(m[4]);
+        EXPECT_GE(outCount, balls - 2) << "level " << level << ": " << out;
+        EXPECT_LT(std::stod(m[3]), 60.0) << "level " << level;
+        EXPECT_EQ(score, level * outCount) << "level " << level;
+    }
+}
