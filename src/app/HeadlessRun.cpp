@@ -26,11 +26,11 @@ void PrintLevel(const LevelReport& r) {
     std::fflush(stdout);
 }
 
-// A range starts at its first level unless the store already sits inside it
-// (a restarted run resumes where it was).
+// A range starts at its first level unless the store is already further on
+// (a restarted run resumes where it was); progress never moves back.
 void PlaceInRange(const Options& o) {
     const int stored = engine::Preferences::ReadInt(keys::Level, 1);
-    if (stored < o.levelFrom || stored > o.levelTo) engine::Preferences::WriteInt(keys::Level, o.levelFrom);
+    if (stored < o.levelFrom) engine::Preferences::WriteInt(keys::Level, o.levelFrom);
 }
 
 }  // namespace
@@ -45,6 +45,11 @@ int RunHeadlessGame(const Options& o) {
     const bool autoplay = o.autoplay || levels;
     const int lastLevel = levels ? o.levelTo : -1;
     long frames = 0;
+    if (levels && engine::Preferences::ReadInt(keys::Level, 1) > o.levelTo) {
+        std::printf("progress: level=%d is past the range %d-%d; nothing to play\n",
+                    engine::Preferences::ReadInt(keys::Level, 1), o.levelFrom, o.levelTo);
+        return 0;
+    }
     const long frameLimit = o.frames >= 0 ? o.frames : (autoplay ? 60L * 60 * 60 * 10 : 600);
     while (frames < frameLimit) {
         if (autoplay) pilot.Step(kFrame);
