@@ -3,7 +3,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "ui/FinishAnimationMgr.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -44,6 +46,24 @@ WorldParts BuildWorld(Scene& s, const SceneAssets& a) {
     w.background->transform()->SetLocalScale({520, 920, 1});
     kit::AddRenderer(w.background, a.quad, a.backdrop, false)->receiveShadows = false;
     return w;
+}
+
+// The "FinishFX" cohort's confetti: a burst in front of the camera.
+SceneObject* BuildConfetti(Scene& s, const SceneAssets& a, Transform* camera) {
+    SceneObject* o = kit::Object(s, "FinishFX", camera, {0, 6, 30});
+    auto* fx = o->AddComponent<ParticleSystem>();
+    fx->look = ParticleSystem::Look::Confetti;
+    fx->burstCount = 180;
+    fx->startSpeed = {8, 18};
+    fx->startSize = {0.4f, 0.8f};
+    fx->lifetime = {1.6f, 2.4f};
+    fx->gravity = {0, -9, 0};
+    fx->colors = {kit::Hex(0xFF5D73), kit::Hex(0xFFD23F), kit::Hex(0x3BCEAC), kit::Hex(0x5E8BFF),
+                  kit::Hex(0xC86BFA)};
+    fx->mesh = a.quad;
+    fx->material = kit::Unlit("Confetti", {1, 1, 1, 1});
+    o->SetActive(false);
+    return o;
 }
 
 }  // namespace
@@ -106,6 +126,7 @@ void BuildSampleScene(Scene& s) {
     meta.light = world.light;
     meta.background = world.background;
     BuildMetaFeatures(s, assets, ui, meta);
+    ui.celebration->confetti = BuildConfetti(s, assets, world.camera->transform());
     BuildLevelMap(s, assets, ui, meta);
 }
 

@@ -208,7 +208,6 @@ void BuildLevelMap(engine::Scene& s, const SceneAssets& a, GameInterface& ui, co
     scroll->content = content;
     ui.mapView->AddComponent<MapDragInput>()->scroll = scroll;
 
-    kit::Label(s, "Title", view, {0.5f, 1}, {0, -200}, {900, 120}, 80, {1, 1, 1, 1}, "Levels");
     auto* play = kit::ButtonObject(s, "PlayButton", view, {0.5f, 0}, {0, 260}, {560, 180}, Hex(0x35C46A), "Play", 90)
                      ->AddComponent<StartLevelButton>();
     play->mapFeature = map;
