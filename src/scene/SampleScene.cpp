@@ -4,7 +4,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ServiceOverlays.h"
 #include "ui/FinishAnimationMgr.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
@@ -46,6 +50,16 @@ WorldParts BuildWorld(Scene& s, const SceneAssets& a) {
     w.background->transform()->SetLocalScale({520, 920, 1});
     kit::AddRenderer(w.background, a.quad, a.backdrop, false)->receiveShadows = false;
     return w;
+}
+
+// The publisher's and leaderboard's overlays, above everything else.
+GraphicRaycaster* BuildServiceCanvas(Scene& s) {
+    SceneObject* o = s.CreateObject("ServicesCanvas");
+    o->AddComponent<RectTransform>();
+    o->AddComponent<Canvas>()->sortingOrder = 100;
+    auto* raycaster = o->AddComponent<GraphicRaycaster>();
+    o->AddComponent<ServiceOverlays>();
+    return raycaster;
 }
 
 // The "FinishFX" cohort's confetti: a burst in front of the camera.
@@ -114,6 +128,7 @@ void BuildSampleScene(Scene& s) {
     touch->gameSystem = system;
     touch->uiMgr = uiMgr;
     touch->raycaster = ui.raycaster;
+    touch->raycasterCrossPromo = BuildServiceCanvas(s);
 
     MetaWiring meta;
     meta.system = system;
