@@ -46,6 +46,10 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     Screen::SetSize(o.width, o.height);
     Application::SetEditor(!o.device);
     Input::Reset();
+    if (!o.show.empty()) {
+        _opener = std::make_unique<PanelOpener>(o.show);
+        _opener->Prepare();
+    }
     if (sceneName == kSampleScene)
         _session.Start();
     else
@@ -72,6 +76,7 @@ void GameWindow::Step(float dt, bool draw) {
     PumpEvents();
     _arrows.Apply(dt, _options.device, Vec2(_target.width(), _target.height()));
     if (_pilot) _pilot->Step(dt);
+    if (_opener) _opener->Step(_session);
     _session.Frame(dt);
     FollowTextInput();
     if (!draw) return;

@@ -11,6 +11,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/PanelOpener.h"
 #include "engine/input/ArrowKeyDrag.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/FrameTarget.h"
@@ -44,6 +45,7 @@ private:
     Options _options;
     GameSession _session;
     std::unique_ptr<Autopilot> _pilot;
+    std::unique_ptr<PanelOpener> _opener;
     engine::Window _window;
     engine::FrameTarget _target;
     engine::Renderer _renderer;

@@ -24,7 +24,8 @@ struct Options {
     std::string drawMaze;
     int seed = 0;
     std::string svg;
-    std::string scene;  // registered scene to run; empty: the game's scene
+    std::string scene;
+    std::string show;  // a panel to open after start-up (pictures and checks)  // registered scene to run; empty: the game's scene
 };
 
 struct ParseResult {

@@ -78,7 +78,8 @@ void BuildIncome(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
 }
 
 void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
-    auto* f = ui.skinsMenu->AddComponent<SkinsFeature>();
+    // On an object that is always active: the feature shows the menu button at start.
+    auto* f = s.CreateObject("SkinsFeature")->AddComponent<SkinsFeature>();
     for (const auto& p : skins::MakeSkinPictures()) {
         f->skins.push_back(p.texture);
         f->levelForSkin.push_back(p.unlockLevel);
@@ -105,9 +106,9 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
                        o->AddComponent<SkinSingle>()->skin = img;
                        return o;
                    }};
-    auto* prev = ButtonWith<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130}, Hex(0xFFFFFF, 0.3f), "‹", 90);
+    auto* prev = ButtonWith<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130}, Hex(0x3D8BFF), "‹", 90);
     prev->skinsFeature = f;
-    auto* next = ButtonWith<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130}, Hex(0xFFFFFF, 0.3f), "›", 90);
+    auto* next = ButtonWith<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130}, Hex(0x3D8BFF), "›", 90);
     next->isNext = true;
     next->skinsFeature = f;
     f->prevButton = prev->gameObject();
