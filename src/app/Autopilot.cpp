@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 
 #include "app/GameSession.h"
+#include "engine/platform/PublisherService.h"
 #include "engine/ui/Button.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
@@ -21,6 +22,8 @@ void Autopilot::Step(float dt) {
     GameSystem* system = _session.gameSystem();
     GameMgr* game = _session.gameMgr();
     if (!system || !game) return;
+    // A player answers the consent banner once.
+    if (engine::PublisherService::Overlays().privacyBanner) engine::PublisherService::AnswerPrivacyBanner();
     switch (system->GetGameState()) {
         case GameState::map:
             system->StartLevel();

@@ -46,6 +46,7 @@ void PanelOpener::Step(GameSession& session) {
         return;
     }
     _done = true;
+    if (engine::PublisherService::Overlays().privacyBanner) engine::PublisherService::AnswerPrivacyBanner();
     UIMgr* ui = system->uiMgr;
     if (_panel == "settings") ui->ShowSettings();
     if (_panel == "leaderboard") engine::LeaderboardService::OpenLeaderboard();

@@ -53,7 +53,7 @@ ProgressPanelV2* BuildProgressBar(engine::Scene& s, Transform* parent) {
                                 LevelCheckpoint::finalColor, 26);
         cp->filler->fillMethod = engine::FillMethod::Radial360;
         cp->checkIcon = kit::Panel(s, "Check", marker->transform(), kCentre, {0, 0}, {100, 100}, kWhite, 0);
-        kit::Label(s, "Tick", cp->checkIcon->transform(), kCentre, {0, 0}, {100, 100}, 60, kInk, "✓");
+        kit::Tick(s, cp->checkIcon->transform(), 100, kInk);
         cp->checkIcon->color = {1, 1, 1, 0};
         bar->levelCheckpoints.push_back(cp);
     }
@@ -88,7 +88,7 @@ PlusLiveButton* Offer(engine::Scene& s, const std::string& name, Transform* pare
     o->AddComponent<engine::Button>();
     kit::Panel(s, "Face", o->transform(), kCentre, {0, 0}, {540, 150}, Hex(0xFFB547), 75)->raycastTarget = false;
     kit::Label(s, "Caption", o->transform(), kCentre, {30, 0}, {520, 150}, 64, kWhite, caption);
-    kit::Label(s, "Ad", o->transform(), kCentre, {-210, 0}, {100, 100}, 50, kWhite, "▶");
+    kit::Label(s, "Ad", o->transform(), kCentre, {-205, 0}, {100, 100}, 46, kWhite, "AD");
     auto* offer = o->AddComponent<PlusLiveButton>();
     offer->continueButton = continueButton;
     o->SetActive(false);
@@ -101,8 +101,9 @@ void BuildStartMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     lm->startMenuScoreOutput = kit::Label(s, "Score", t, kTop, {0, -330}, {800, 140}, 110, kWhite);
     kit::Label(s, "Hint", t, kBottom, {0, 330}, {1000, 120}, 56, kWhite, "Circle your finger to turn the maze");
     ui.helperV1 = kit::Ui(s, "HelperV1", t, kBottom, {0, 520}, {300, 300});
-    kit::Label(s, "Arrows", ui.helperV1->transform(), kCentre, {0, 0}, {300, 300}, 220, Hex(0xFFFFFF, 0.85f),
-               "⟳");
+    // A fingertip that taps; the hint text above says what to do.
+    kit::Panel(s, "Fingertip", ui.helperV1->transform(), kCentre, {0, 0}, {110, 110}, Hex(0xFFFFFF, 0.85f), 55)
+        ->raycastTarget = false;
     ui.helperV2 = kit::Ui(s, "HelperV2", t, kCentre, {0, 0}, {1, 1});
     ui.helperV2->SetActive(false);
 }
@@ -165,20 +166,20 @@ void BuildBanners(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
 void BuildCornerButtons(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
     Transform* t = ui.startMenu->transform();
     auto* s1 = Button<SettingsButton>(s, "Settings1", t, {1, 1}, {-100, -300}, {120, 120}, Hex(0x000000, 0.25f),
-                                      "⚙", 70);
+                                      "Dev", 44);
     s1->uiMgr = uiMgr;
     uiMgr->settings1 = s1->gameObject();
     auto* s2 = Button<SettingsOptionButton>(s, "Settings2", t, {1, 1}, {-100, -440}, {120, 120},
-                                            Hex(0x000000, 0.25f), "⋯", 70);
+                                            Hex(0x000000, 0.25f), "Opt", 44);
     s2->uiMgr = uiMgr;
     uiMgr->settings2 = s2->gameObject();
-    Button<GameCenterButton>(s, "Leaderboard", t, {0, 1}, {100, -300}, {120, 120}, Hex(0x000000, 0.25f), "★", 70);
-    Button<GDPROpenButton>(s, "Privacy", t, {0, 1}, {100, -440}, {120, 120}, Hex(0x000000, 0.25f), "ⓘ", 64);
+    Button<GameCenterButton>(s, "Leaderboard", t, {0, 1}, {100, -300}, {120, 120}, Hex(0x000000, 0.25f), "Top", 44);
+    Button<GDPROpenButton>(s, "Privacy", t, {0, 1}, {100, -440}, {120, 120}, Hex(0x000000, 0.25f), "Info", 40);
 }
 
 void BuildSkipButton(engine::Scene& s, GameInterface& ui) {
     ui.skipLevelButton = Button<SkipLevelButton>(s, "SkipLevelButton", ui.gameView->transform(), {1, 0},
-                                                 {-190, 200}, {300, 120}, kOrange, "Skip ▶", 60);
+                                                 {-190, 200}, {300, 120}, kOrange, "Skip >", 60);
     ui.skipLevelButton->gameObject()->SetActive(false);
 }
 

@@ -87,4 +87,15 @@ SceneObject* ButtonObject(engine::Scene& s, const std::string& name, Transform* 
     return o;
 }
 
+void Tick(engine::Scene& s, Transform* parent, float size, Rgba color) {
+    const float w = size * 0.14f;
+    engine::Image* a = Panel(s, "TickShort", parent, {0.5f, 0.5f}, {-size * 0.18f, -size * 0.06f},
+                             {size * 0.38f, w}, color, w / 2);
+    a->transform()->SetLocalEulerAngles({0, 0, -45});
+    engine::Image* b = Panel(s, "TickLong", parent, {0.5f, 0.5f}, {size * 0.1f, size * 0.04f},
+                             {size * 0.66f, w}, color, w / 2);
+    b->transform()->SetLocalEulerAngles({0, 0, 50});
+    a->raycastTarget = b->raycastTarget = false;
+}
+
 }  // namespace kit

@@ -46,4 +46,7 @@ SceneObject* ButtonObject(engine::Scene& s, const std::string& name, Transform* 
                           Vec2 position, Vec2 size, Rgba color, const std::string& caption,
                           float fontSize = 70);
 
+// A tick mark drawn with two bars (the font has no tick glyph).
+void Tick(engine::Scene& s, Transform* parent, float size, Rgba color);
+
 }  // namespace kit

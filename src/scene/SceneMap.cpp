@@ -134,7 +134,7 @@ engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAs
                                         78, {1, 1, 1, 1});
                 engine::Image* tick = kit::Panel(s, "Complete", label->transform(), {0.5f, 0.5f}, {0, 0.9f * k},
                                                  {120, 120}, {1, 1, 1, 1}, 60);
-                kit::Label(s, "Tick", tick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, 80, {1, 1, 1, 1}, "✓");
+                kit::Tick(s, tick->transform(), 120, {1, 1, 1, 1});
                 node->completeIcon = tick->gameObject();
                 label->SetActive(false);
                 auto* follow = root->AddComponent<MapNodeLabel>();

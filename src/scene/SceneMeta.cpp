@@ -90,7 +90,7 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     backdrop->material();
     f->backgroundMaterial = backdrop->sharedMaterial();
     auto* open = ButtonWith<SkinsMenuButton>(s, "SkinsMenuButton", ui.startMenu->transform(), {1, 1},
-                                             {-100, -580}, {120, 120}, Hex(0x000000, 0.25f), "🖼", 60);
+                                             {-100, -580}, {120, 120}, Hex(0x000000, 0.25f), "Skins", 36);
     open->skinsFeature = f;
     f->skinsMenuButton = open->gameObject();
     Transform* menu = ui.skinsMenu->transform();
@@ -106,9 +106,9 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
                        o->AddComponent<SkinSingle>()->skin = img;
                        return o;
                    }};
-    auto* prev = ButtonWith<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130}, Hex(0x3D8BFF), "‹", 90);
+    auto* prev = ButtonWith<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130}, Hex(0x3D8BFF), "<", 80);
     prev->skinsFeature = f;
-    auto* next = ButtonWith<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130}, Hex(0x3D8BFF), "›", 90);
+    auto* next = ButtonWith<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130}, Hex(0x3D8BFF), ">", 80);
     next->isNext = true;
     next->skinsFeature = f;
     f->prevButton = prev->gameObject();
@@ -180,7 +180,11 @@ void BuildHints(engine::Scene& s, GameInterface& ui) {
     Transform* v1 = ui.helperV1->transform();
     if (v1->childCount() > 0) v1->GetChild(0)->gameObject()->AddComponent<TouchIcon>();
     SceneObject* hand = kit::Ui(s, "Hand", ui.helperV2->transform(), kCentre, {0, -300}, {220, 220});
-    kit::Label(s, "Glyph", hand->transform(), kCentre, {0, 0}, {220, 220}, 180, kWhite, "☝");
+    // A fingertip with a soft halo, circling like a finger would.
+    kit::Panel(s, "Halo", hand->transform(), kCentre, {0, 0}, {200, 200}, Hex(0xFFFFFF, 0.35f), 100)->raycastTarget =
+        false;
+    kit::Panel(s, "Tip", hand->transform(), kCentre, {0, 0}, {110, 110}, Hex(0xFFFFFF, 0.95f), 55)->raycastTarget =
+        false;
     hand->AddComponent<HelperV2Hand>();
 }
 

@@ -55,7 +55,7 @@ void ServiceOverlays::Awake() {
     _banner = Element("AdBanner", root, {0.5f, 0}, {0, 70}, {1080, 140}, {0.93f, 0.93f, 0.95f, 1});
     Caption(_banner->transform(), {0, 0}, {1000, 120}, 44, "Advertisement · simulated banner");
 
-    _promotion = Element("CrossPromotion", root, {1, 0.5f}, {-130, -250}, {200, 200}, {1, 0.75f, 0.3f, 1}, 40);
+    _promotion = Element("CrossPromotion", root, {1, 0.5f}, {-110, 330}, {180, 180}, {1, 0.75f, 0.3f, 1}, 40);
     Caption(_promotion->transform(), {0, 0}, {190, 190}, 34, "More\ngames");
 
     _privacyBanner = Element("PrivacyBanner", root, {0.5f, 1}, {0, -190}, {1000, 300}, kWhite, 40);
