@@ -87,20 +87,22 @@ TEST(GameFlow, StartsOnTheMapAndPlaysALevelThroughTheFinishMenu) {
 TEST(GameFlow, ANewProcessResumesAtTheNextLevelWithTheBestScoreKept) {
     const std::string store = FreshStore("resume.db");
     int status = 0;
-    const std::string first = RunGame("--headless --autoplay --levels 1-2 --prefs " + store, &status);
+    const std::string first = RunGame("--headless --autoplay --levels 1-12 --prefs " + store, &status);
     ASSERT_EQ(status, 0) << first;
-    EXPECT_NE(first.find("level 1 (shown 100)"), std::string::npos) << first;
-    EXPECT_NE(first.find("level 2 (shown 99)"), std::string::npos) << first;
+    for (int level = 1; level <= 12; ++level)
+        EXPECT_NE(first.find("level " + std::to_string(level) + " (shown " + std::to_string(101 - level) + ")"),
+                  std::string::npos)
+            << first;
     const Stored after = Read(store);
-    EXPECT_EQ(after.level, 3);
-    EXPECT_EQ(after.passed, 2);
+    EXPECT_EQ(after.level, 13);
+    EXPECT_EQ(after.passed, 12);
     EXPECT_GT(after.best, 0);
 
-    const std::string second = RunGame("--headless --autoplay --levels 3-3 --prefs " + store, &status);
+    const std::string second = RunGame("--headless --autoplay --levels 13-13 --prefs " + store, &status);
     ASSERT_EQ(status, 0) << second;
-    EXPECT_EQ(second.find("level 2 "), std::string::npos) << "no level is played twice";
+    EXPECT_EQ(second.find("level 12 "), std::string::npos) << "no level is played twice";
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(second, m, std::regex("level 3 \\(shown 98\\).* best=([0-9]+)"))) << second;
+    ASSERT_TRUE(std::regex_search(second, m, std::regex("level 13 \\(shown 88\\).* best=([0-9]+)"))) << second;
     EXPECT_GE(std::stoll(m[1]), after.best);
 }
 
