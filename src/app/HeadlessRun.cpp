@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,10 +20,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void PrintLevel(const LevelReport& r) {
-    std::printf("level %d (shown %d): sublevels=%d perfect=%d score=%lld best=%lld seconds=%.1f skips=%d\n",
-                r.level, r.displayLevel, r.subLevels, r.perfects, static_cast<long long>(r.score),
-                static_cast<long long>(r.bestScore), r.seconds, r.skips);
+// One line per level; the last field is game time over wall time.
+void PrintLevel(const LevelReport& r, double wallSeconds) {
+    std::printf(
+        "level %d (shown %d): sublevels=%d perfect=%d score=%lld best=%lld seconds=%.1f skips=%d speed=%.0fx\n",
+        r.level, r.displayLevel, r.subLevels, r.perfects, static_cast<long long>(r.score),
+        static_cast<long long>(r.bestScore), r.seconds, r.skips, wallSeconds > 0 ? r.seconds / wallSeconds : 0.0);
     std::fflush(stdout);
 }
 
@@ -41,7 +44,12 @@ int RunHeadlessGame(const Options& o) {
     GameSession session;
     session.Start();
     Autopilot pilot(session);
-    pilot.onLevelDone = PrintLevel;
+    auto levelStart = std::chrono::steady_clock::now();
+    pilot.onLevelDone = [&levelStart](const LevelReport& r) {
+        const auto now = std::chrono::steady_clock::now();
+        PrintLevel(r, std::chrono::duration<double>(now - levelStart).count());
+        levelStart = now;
+    };
     const bool autoplay = o.autoplay || levels;
     const int lastLevel = levels ? o.levelTo : -1;
     long frames = 0;
