@@ -18,6 +18,18 @@ void Turn(engine::Mesh& mesh, const engine::Quat& q) {
     mesh.RecalculateBounds();
 }
 
+// A round column along y, centred, made as an extruded polygon.
+std::shared_ptr<engine::Mesh> Column(float radius, float height, int sides) {
+    std::vector<Vec2> outline;
+    for (int k = 0; k < sides; ++k) {
+        const float a = 6.2831853f * k / sides;
+        outline.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    auto mesh = m::Prism(outline, height, 40);
+    Turn(*mesh, engine::QuatFromEuler({-90, 0, 0}));
+    return mesh;
+}
+
 std::shared_ptr<engine::Mesh> TriangleCell() {
     // Apex up, base down, centred on mid-height; then turned back by the 30
     // degrees the builder adds, so the placed cell stands upright.
@@ -100,8 +112,7 @@ SceneAssets SceneAssets::Make() {
     a.box = m::Box();
     a.sphere = m::Sphere(0.5f, 16, 10);
     a.ball = m::Sphere(0.5f, 12, 8);
-    auto cyl = m::Cylinder(0.5f, 2, 16);  // along y; the cap template turns it into the depth
-    a.cylinder = cyl;
+    a.cylinder = Column(0.5f, 2, 16);  // along y; the cap template turns it into the depth
     a.quad = m::Quad(1);
     a.corner = CornerFillet();
     a.triangle = TriangleCell();
@@ -109,8 +120,8 @@ SceneAssets SceneAssets::Make() {
     a.tube = m::Tube(14, 15.5f, 14, 40);
     a.bowlOuter = m::Bowl(1, 0.06f, 28);
     a.bowlInner = m::Bowl(0.95f, 0.02f, 28);
-    a.disc = m::Cylinder(0.5f, 1, 32);
-    a.discZ = m::Cylinder(0.5f, 1, 40);
+    a.disc = Column(0.5f, 1, 32);
+    a.discZ = Column(0.5f, 1, 40);
     Turn(*a.discZ, engine::QuatFromEuler({90, 0, 0}));
     a.backTriangle = BackTriangle();
     a.backHexagon = BackHexagon();
@@ -123,7 +134,6 @@ SceneAssets SceneAssets::Make() {
     a.backsideTexture = BacksideTexture();
     a.backside = kit::Lit("Backside", kit::Hex(0xF4F1EA), 0.05f);
     a.backside->SetTexture("_MainTex", a.backsideTexture);
-    a.keeperColumn = kit::Lit("Column", kit::Hex(0xE8E8F0), 0.4f);
     a.platform = kit::Lit("Platform", kit::Hex(0xDADDE8), 0.2f);
     a.backdrop = kit::Unlit("Backdrop", kit::Hex(0x949DFF));
     a.skybox = std::make_shared<engine::Material>();
