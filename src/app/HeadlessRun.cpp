@@ -97,7 +97,6 @@ int RunOneMaze(const Options& o) {
     game->Pause();
     const std::int64_t before = lm->GetLevelScore();
     Solver solver;
-    if (const char* r = std::getenv("MAZE_SOLVER_RANK")) solver.rank = std::strtof(r, nullptr);
     solver.Reset(*maze);
     const int spawned = maze->GetTotalBalls();
     const double start = session.clock().time();

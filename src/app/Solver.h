@@ -1,42 +1,48 @@
 #pragma once
 // The autoplay solver: a test tool and demo that turns the maze as a finger
 // would. It looks at what a player sees (the walls of the current maze and
-// where the balls are), finds for every ball the way out through the
-// corridor, and asks for the turn that makes gravity pull the balls along
-// it. It only produces turning deltas.
+// where the balls are), and every tenth of a second tries a fan of turns on
+// a rough model of the balls (points that fall, slide along the walls and
+// stop), keeping the turn that brings them furthest along the corridor
+// toward the exit. It only produces turning deltas.
+#include <unordered_map>
 #include <vector>
 
+#include "app/CorridorMap.h"
 #include "engine/scene/Math.h"
 
+class Ball;
 class Maze;
 
 class Solver {
 public:
-    // Which balls lead the turn: 0 the one nearest the exit, 1 the farthest.
-    float rank = 0.8f;
     // A new maze is in play: map its walls.
     void Reset(const Maze& maze);
     // The turning delta for this frame (0 when nothing needs to change).
     float NextDelta(const Maze& maze, float dt);
 
-    // Distance in cells from the outside, -1 for walls (tests, pictures).
+    // Way out in grid cells from a point of the maze's plane, -1 for walls
+    // (tests, pictures).
     int DistanceAt(engine::Vec2 local) const;
-    bool ready() const { return !_dist.empty(); }
+    // Whether a ball's centre cannot be at this point (tests, pictures).
+    bool WallAt(engine::Vec2 local) const;
+    bool ready() const { return !_map.empty(); }
 
 private:
-    void Rasterise(const Maze& maze);
-    void FloodFromOutside();
-    engine::Vec2 WayOut(engine::Vec2 local) const;
-    int Cell(engine::Vec2 local) const;
+    struct Body {
+        engine::Vec2 p, v;
+        float d;  // way out when seen
+    };
+    void Observe(const Maze& maze, float dt);
+    float Plan(float current, float target) const;
+    float Progress(float current, float turn) const;
+    float Advance(Body& b, engine::Vec2 gravity, float dt) const;
 
-    float _cell = 0.25f;
-    float _half = 0;  // the grid spans [-_half, _half] in x and y
-    int _n = 0;
-    float _outer = 0;
-    std::vector<unsigned char> _wall;
-    std::vector<int> _dist;
+    CorridorMap _map;
     const Maze* _maze = nullptr;
-    int _lastOut = 0;
-    float _stall = 0;
-    float _time = 0;
+    std::unordered_map<const Ball*, engine::Vec2> _seen;  // last positions
+    std::vector<Body> _bodies;                            // the balls still inside
+    float _goal = 0;        // the turn the maze is led to
+    float _sincePlan = 1e9f;
+    int _plans = 0;
 };

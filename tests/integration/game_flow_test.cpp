@@ -11,6 +11,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
@@ -131,21 +132,37 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
     EXPECT_GT(last.best, 0) << "some play happened between the kills";
 }
 
-// One maze each, played by the solver: the corridor drains within a minute,
-// every ball out scores as the level says, and none passes through a wall
-// (a ball out of the maze only ever leaves through the bottom).
+// One maze each, played by the solver, all side by side: the corridor
+// drains within a minute, every ball out scores as the level says, and none
+// passes through a wall (a ball out of the maze only ever leaves through the
+// bottom). Above level 20 a ball counts double and the last two, credited
+// at completion, count as two balls of the full set each.
 TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
-    for (int level : {1, 2, 7, 9}) {
-        int status = 0;
-        const std::string out =
-            RunGame("--headless --level " + std::to_string(level) + " --sublevel 0 --frames 3600", &status);
-        ASSERT_EQ(status, 0) << out;
+    const std::vector<int> levels = {1, 2, 4, 5, 7, 9, 12, 13, 17, 22, 24, 27, 29};
+    std::vector<FILE*> runs;
+    for (int level : levels) {
+        const std::string cmd = std::string(MAZEGAME_BIN) + " --headless --level " + std::to_string(level) +
+                                " --sublevel 0 --frames 3600 2>&1";
+        runs.push_back(popen(cmd.c_str(), "r"));
+    }
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const int level = levels[k];
+        std::string out;
+        std::array<char, 512> buf{};
+        while (fgets(buf.data(), buf.size(), runs[k])) out += buf.data();
+        ASSERT_EQ(pclose(runs[k]), 0) << out;
         std::smatch m;
         ASSERT_TRUE(std::regex_search(out, m, std::regex("balls=([0-9]+) out=([0-9]+) seconds=([0-9.]+) score=([0-9]+)")))
             << out;
         const int balls = std::stoi(m[1]), outCount = std::stoi(m[2]), score = std::stoi(m[4]);
         EXPECT_GE(outCount, balls - 2) << "level " << level << ": " << out;
         EXPECT_LT(std::stod(m[3]), 60.0) << "level " << level;
-        EXPECT_EQ(score, level * outCount) << "level " << level;
+        if (level <= 20) {
+            EXPECT_EQ(score, level * outCount) << "level " << level;
+        } else {
+            const int shortfall = 4 * level * outCount - score;
+            EXPECT_TRUE(shortfall == 0 || shortfall == 2 * level || shortfall == 4 * level)
+                << "level " << level << ": " << out;
+        }
     }
 }
