@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameWindow.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
@@ -74,5 +75,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
 
 // Hands the turning to the solver (1) or back to the player (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void maze_autoplay(int on) { g_game->SetAutoplay(on != 0); }
+
+// Stores an int as the game would (a test sets up a level this way, then reloads).
+extern "C" EMSCRIPTEN_KEEPALIVE void maze_write_int(const char* key, int value) {
+    engine::Preferences::WriteInt(key, value);
+}
 
 #endif

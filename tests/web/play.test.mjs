@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium: the map's start button is
 // tapped, a finger circles the centre and turns the maze, the solver then
 // passes the level, and a reload finds the level still passed.
+// A second run measures frames per second on the boss level with 500 balls.
 // Run by scripts/test-web after scripts/web; figures go to the test log.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -112,4 +113,37 @@ test('browser build: tap start, turn by finger, pass a level, keep it over a rel
   assert.deepEqual(errors, []);
   t.diagnostic(`wasm ${(wasm / 1048576).toFixed(2)} MiB, ready in ${Math.round(readyMs)} ms`);
   assert.ok(wasm <= 10 * 1048576, 'wasm at most 10 MB');
+});
+
+test('browser build: frames per second on the boss level with 500 balls', { timeout: 120000 }, async (t) => {
+  const server = await serve(out);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const browser = await openBrowser();
+  t.after(async () => { await browser.close(); server.close(); });
+  const page = browser.context.pages()[0] || await browser.context.newPage();
+  await load(page, url);
+  await waitFor(page, 'the map opens', (v) => v.state === 'map', 15000);
+  await page.evaluate(() => {
+    Module.ccall('maze_write_int', null, ['string', 'number'], ['Level', 20]);
+    Module.ccall('maze_write_int', null, ['string', 'number'], ['BallsAdded', 360]);  // 140 + 360 balls
+  });
+  await waitSaved(page);
+  await load(page, url);
+  let s = await waitFor(page, 'the boss level is on the map', (v) => v.state === 'map' && v.level === 20, 15000);
+  const cdp = await browser.context.newCDPSession(page);
+  await tap(cdp, page, toPage(s, s.start));
+  await page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
+  await waitFor(page, 'the boss level is played', (v) => v.state === 'game', 15000);
+  const fps = await page.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = (now) => {
+      ++frames;
+      if (now - start < 8000) requestAnimationFrame(count);
+      else done((frames * 1000) / (now - start));
+    };
+    requestAnimationFrame(count);
+  }));
+  t.diagnostic(`boss level, 500 balls, ${W}x${H}: ${fps.toFixed(1)} frames per second`);
+  assert.ok(fps > 0);
 });
