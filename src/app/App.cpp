@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "app/DrawMaze.h"
 #include "app/HeadlessRun.h"
+#include "app/WebRun.h"
 #include "app/WindowRun.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
@@ -36,5 +37,9 @@ int RunApp(const Options& o) {
     if (!o.screenshot.empty()) return RunScreenshot(o);
     if (oneMaze) return RunOneMaze(o);
     if (o.headless) return RunHeadlessGame(o);
+#ifdef __EMSCRIPTEN__
+    return RunBrowser(o);
+#else
     return RunWindow(o);
+#endif
 }

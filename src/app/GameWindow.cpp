@@ -54,7 +54,7 @@ int GameWindow::Open(const Options& o, bool offscreen) {
         _session.Start();
     else
         _session.scene().Load(sceneName);
-    if (o.autoplay) _pilot = std::make_unique<Autopilot>(_session);
+    SetAutoplay(o.autoplay);
     _lastTicks = SDL_GetPerformanceCounter();
     return 0;
 }
@@ -82,6 +82,13 @@ void GameWindow::Step(float dt, bool draw) {
     if (!draw) return;
     _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
     _target.Resolve();
+}
+
+void GameWindow::SetAutoplay(bool on) {
+    if (!on)
+        _pilot.reset();
+    else if (!_pilot)
+        _pilot = std::make_unique<Autopilot>(_session);
 }
 
 bool GameWindow::Frame() {

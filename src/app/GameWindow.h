@@ -30,6 +30,8 @@ public:
     bool Frame();
     // Reads input, steps the scene by dt and, when draw, draws the frame.
     void Step(float dt, bool draw);
+    // Hands the turning to the solver, or back to the player.
+    void SetAutoplay(bool on);
 
     engine::Scene& scene() { return _session.scene(); }
     engine::Clock& clock() { return _session.clock(); }

@@ -10,9 +10,25 @@
 #include <filesystem>
 #include <unordered_map>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser's file system has no shared memory for a WAL journal; the file
+// lives in memory and the page copies it to IndexedDB after each commit.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE;";
+void Persist() {
+    EM_ASM(if (Module.persistSaved) Module.persistSaved(););
+}
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL;";
+void Persist() {}
+#endif
 
 struct Store {
     sqlite3* db = nullptr;
@@ -48,7 +64,7 @@ void Finalize(Store& s) {
 
 // Schema, statements and the read cache; false when the file is unusable.
 bool Prepare(Store& s) {
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL;") || !Exec(s.db, "PRAGMA synchronous=NORMAL;"))
+    if (!Exec(s.db, kJournalMode) || !Exec(s.db, "PRAGMA synchronous=NORMAL;"))
         return false;
     if (!Exec(s.db,
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) "
@@ -124,6 +140,8 @@ void StepWrite(sqlite3_stmt* st, const std::string& key) {
     if (rc != SQLITE_DONE) {
         ++g_store.failedWrites;
         Report("write failed", key + ": " + sqlite3_errmsg(g_store.db));
+    } else if (g_store.transactionDepth == 0) {
+        Persist();
     }
 }
 
@@ -208,11 +226,14 @@ Preferences::Transaction::Transaction() : _began(false) {
 
 Preferences::Transaction::~Transaction() {
     if (!g_store.db || !_began) return;
-    if (--g_store.transactionDepth == 0 && !Exec(g_store.db, "COMMIT;")) {
-        ++g_store.failedWrites;
-        Report("commit failed", sqlite3_errmsg(g_store.db));
-        Exec(g_store.db, "ROLLBACK;");
+    if (--g_store.transactionDepth != 0) return;
+    if (Exec(g_store.db, "COMMIT;")) {
+        Persist();
+        return;
     }
+    ++g_store.failedWrites;
+    Report("commit failed", sqlite3_errmsg(g_store.db));
+    Exec(g_store.db, "ROLLBACK;");
 }
 
 }  // namespace engine
