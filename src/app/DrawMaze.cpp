@@ -12,7 +12,7 @@
 
 namespace {
 
-struct MazeSpec {
+struct MazeRequest {
     LevelParams params;
     int level = -1, subLevel = 0;  // level form; else seeded with `seed`
     int seed = 0;
@@ -55,41 +55,41 @@ std::optional<LevelParams> FamilyParams(const std::string& family, const std::ve
     return sane ? std::optional(p) : std::nullopt;
 }
 
-std::optional<MazeSpec> ParseSpec(const std::string& text, int seed) {
+std::optional<MazeRequest> ParseRequest(const std::string& text, int seed) {
     std::vector<std::string> parts;
     std::stringstream in(text);
     for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
     if (parts.empty()) return std::nullopt;
-    MazeSpec spec;
-    spec.seed = seed;
+    MazeRequest request;
+    request.seed = seed;
     if (const std::vector<int> v = Numbers(parts, 0); v.size() == 2) {
         if (v[0] < 1 || v[1] < 0 || v[1] > 2) return std::nullopt;
-        spec.level = v[0], spec.subLevel = v[1];
-        return spec;
+        request.level = v[0], request.subLevel = v[1];
+        return request;
     }
     const std::optional<LevelParams> p = FamilyParams(parts[0], Numbers(parts, 1));
     if (!p) return std::nullopt;
-    spec.params = *p;
-    return spec;
+    request.params = *p;
+    return request;
 }
 
 // Seeds as the game would and generates; the level form chooses its
 // parameters (and draws) first.
-MazeGraph::Commands Generate(MazeSpec& spec) {
-    if (spec.level >= 1) {
-        spec.params = ChooseLevelParams(spec.level, spec.subLevel);
+MazeGraph::Commands Generate(MazeRequest& request) {
+    if (request.level >= 1) {
+        request.params = ChooseLevelParams(request.level, request.subLevel);
     } else {
-        engine::SeededRandom::Seed(spec.seed);
+        engine::SeededRandom::Seed(request.seed);
     }
     MazeGraph graph;
-    return GenerateLevelCommands(graph, spec.params);
+    return GenerateLevelCommands(graph, request.params);
 }
 
 // The corridor's order, from the same draws with guide cells switched on.
-MazeGraph::Commands GuidePath(MazeSpec spec, const std::optional<std::string>& cohort) {
+MazeGraph::Commands GuidePath(MazeRequest request, const std::optional<std::string>& cohort) {
     engine::PublisherService::SetLaunchCohort(cohort.value_or("") + " Follow");
     MazeGraph::Commands guides;
-    for (const MazeBuildCommand& c : Generate(spec))
+    for (const MazeBuildCommand& c : Generate(request))
         if (c.type >= 12) guides.push_back(c);
     engine::PublisherService::SetLaunchCohort(cohort);
     return guides;
@@ -102,12 +102,12 @@ MazeGraph::Commands CentreCells(const LevelParams& p) {
     return {};
 }
 
-std::string Title(const MazeSpec& spec, const Options& o) {
+std::string Title(const MazeRequest& request, const Options& o) {
     static const char* names[] = {"hand-made", "ring", "boss", "square", "hexa", "triangle"};
-    const LevelParams& p = spec.params;
+    const LevelParams& p = request.params;
     std::ostringstream t;
-    if (spec.level >= 1) t << "level " << spec.level << ":" << spec.subLevel << "  ";
-    t << names[static_cast<int>(p.family)] << " seed " << (spec.level >= 1 ? p.seed : spec.seed)
+    if (request.level >= 1) t << "level " << request.level << ":" << request.subLevel << "  ";
+    t << names[static_cast<int>(p.family)] << " seed " << (request.level >= 1 ? p.seed : request.seed)
       << " minDist " << p.minDist << (p.isDeadEndPresent ? " dead-end" : "")
       << (p.shouldCleanRedundant ? " clean" : "") << "  cohort '" << o.cohort.value_or("") << "'";
     return t.str();
@@ -116,28 +116,28 @@ std::string Title(const MazeSpec& spec, const Options& o) {
 }  // namespace
 
 int RunDrawMaze(const Options& o) {
-    std::optional<MazeSpec> spec = ParseSpec(o.drawMaze, o.seed);
-    if (!spec || o.svg.empty()) {
+    std::optional<MazeRequest> request = ParseRequest(o.drawMaze, o.seed);
+    if (!request || o.svg.empty()) {
         std::fprintf(stderr, "mazegame: --draw-maze needs LEVEL:SUBLEVEL or FAMILY:PARAMS "
                              "(see --help) and --svg FILE\n");
         return 2;
     }
-    const MazeGraph::Commands list = Generate(*spec);
-    if (spec->params.family == MazeFamily::HandMade) {
-        std::fprintf(stderr, "mazegame: level %d:%d is hand-made, not generated\n", spec->level,
-                     spec->subLevel);
+    const MazeGraph::Commands list = Generate(*request);
+    if (request->params.family == MazeFamily::HandMade) {
+        std::fprintf(stderr, "mazegame: level %d:%d is hand-made, not generated\n", request->level,
+                     request->subLevel);
         return 1;
     }
     MazeSvg svg;
-    const MazeGraph::Commands centre = CentreCells(spec->params);
+    const MazeGraph::Commands centre = CentreCells(request->params);
     svg.AddCentreCells(centre);
     svg.Add(list);
     engine::Vec2 middle{0, 0};
     for (const MazeBuildCommand& c : centre) middle += MazeSvg::CellCentre(c) / float(centre.size());
     svg.MarkCentre(middle);
-    const MazeGraph::Commands path = GuidePath(*spec, o.cohort);
+    const MazeGraph::Commands path = GuidePath(*request, o.cohort);
     if (!path.empty()) svg.MarkExit(path.back(), middle);
-    svg.SetTitle(Title(*spec, o));
+    svg.SetTitle(Title(*request, o));
     if (!svg.Write(o.svg)) {
         std::fprintf(stderr, "mazegame: cannot write %s\n", o.svg.c_str());
         return 1;

@@ -75,7 +75,7 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) {
              return (o.adOutcome = v), v == "watched" || v == "closed";
          }},
-        {"--draw-maze", "SPEC", "draw a maze's build commands as SVG (LEVEL:SUBLEVEL or FAMILY:PARAMS)",
+        {"--draw-maze", "MAZE", "draw a maze's build commands as SVG (LEVEL:SUBLEVEL or FAMILY:PARAMS)",
          [](Options& o, const std::string& v) { return (o.drawMaze = v), !v.empty(); }},
         {"--seed", "N", "seed of --draw-maze with explicit parameters",
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},

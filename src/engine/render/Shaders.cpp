@@ -97,9 +97,9 @@ void main() {
         vec3 ambient = uHasSColor == 1 ? toLinear(uSColor)
                                         : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
-        float spec = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss : 0.0;
+        float shine = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss : 0.0;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
-        color = albedo * (ambient + uLightColor * ndl * lit + rim * ambient) + uLightColor * spec * lit;
+        color = albedo * (ambient + uLightColor * ndl * lit + rim * ambient) + uLightColor * shine * lit;
     }
     if (uFog == 1) {
         float f = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
