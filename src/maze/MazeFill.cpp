@@ -115,17 +115,21 @@ void Maze::GenerateFollowRect(Vec3 p1, Vec3 p2) {
     _followPartBlocks.back().push_back(piece);
 }
 
-static engine::Vec3 TriangleEuler(bool isUp) { return isUp ? Vec3(0, 0, 30) : Vec3(180, 0, 30); }
+// A triangle cell: a little larger than the grid's cell, flipped about x
+// when it points down.
+static void PlaceTriangle(IPoolable* piece, Vec3 point, float size, bool isUp) {
+    const float s = size * 0.5f + 0.7f;
+    engine::Transform* t = piece->transform();
+    t->SetLocalPosition(point);
+    t->SetLocalScale({s, s, 1});
+    t->SetLocalEulerAngles(isUp ? Vec3(0, 0, 30) : Vec3(180, 0, 30));
+}
 
 void Maze::GenerateFilledTriangle(Vec3 point, float size, bool isUp) {
     auto* piece = static_cast<FillElement*>(Take(trianglesPool));
     if (!piece) return;
     piece->Init();
-    const float s = size * 0.5f + 0.7f;
-    engine::Transform* t = piece->transform();
-    t->SetLocalPosition(point);
-    t->SetLocalScale({s, s, 1});
-    t->SetLocalEulerAngles(TriangleEuler(isUp));
+    PlaceTriangle(piece, point, size, isUp);
 }
 
 void Maze::GenerateFollowTriangle(Vec3 point, float size, bool isUp, bool overrideLast) {
@@ -134,12 +138,8 @@ void Maze::GenerateFollowTriangle(Vec3 point, float size, bool isUp, bool overri
     auto* piece = static_cast<FollowPart*>(Take(followTrianglePartsPool));
     if (!piece) return;
     piece->Init();
-    const float s = size * 0.5f + 0.7f;
-    engine::Transform* t = piece->transform();
-    t->SetLocalPosition(point);
-    t->SetLocalScale({s, s, 1});
     if (!isUp) piece->Rotate();
-    t->SetLocalEulerAngles(TriangleEuler(isUp));
+    PlaceTriangle(piece, point, size, isUp);
     _followPartBlocks.back().push_back(piece);
 }
 
