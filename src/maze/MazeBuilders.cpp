@@ -5,6 +5,7 @@
 
 #include "game/Cohort.h"
 #include "maze/Maze.h"
+#include "maze/MazeGeometry.h"
 #include "maze/MazePart.h"
 
 using engine::Vec2;
@@ -12,12 +13,8 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265f / 180.0f;
-
-Vec3 Polar(float radius, float angleDeg) {
-    const float a = angleDeg * kDegToRad;
-    return {radius * std::sin(a), radius * std::cos(a), 0};
-}
+using maze_geometry::kDegToRad;
+using maze_geometry::Polar;
 
 void Place(IPoolable* piece, Vec3 position, Vec3 scale, float zDegrees) {
     engine::Transform* t = piece->transform();

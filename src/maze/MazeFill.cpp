@@ -6,18 +6,15 @@
 #include "maze/FillElement.h"
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
+#include "maze/MazeGeometry.h"
 #include "maze/MazePart.h"
 
 using engine::Vec3;
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265f / 180.0f;
-
-Vec3 Polar(float radius, float angleDeg) {
-    const float a = angleDeg * kDegToRad;
-    return {radius * std::sin(a), radius * std::cos(a), 0};
-}
+using maze_geometry::kDegToRad;
+using maze_geometry::Polar;
 
 // Middle points of opposite sides of a grid cell: the cell is the square
 // whose side is their distance.
