@@ -28,6 +28,10 @@ public:
     int Snap(int cell) const { return cell < 0 ? -1 : _snap[cell]; }
     // Whether a wall piece (grown by a ball's radius) covers the cell.
     bool Wall(int cell) const { return cell >= 0 && _wall[cell]; }
+    // Middle of a cell in the maze's plane.
+    engine::Vec2 CellCentre(int cell) const {
+        return {(cell % _n + 0.5f) * _cell - _half, (cell / _n + 0.5f) * _cell - _half};
+    }
 
 private:
     void Rasterise(const Maze& maze);

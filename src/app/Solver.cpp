@@ -15,11 +15,16 @@ constexpr float kGravity = 9.81f;
 constexpr float kTurnRate = 500;    // degrees a second, the maze's easing
 constexpr float kStep = 1.0f / 30;  // model step
 constexpr int kSteps = 24;          // model horizon: 0.8 s
-constexpr float kReplan = 0.1f;
-constexpr size_t kModelBalls = 60;
+constexpr float kReplan = 0.2f;
 constexpr int kFan = 24;            // candidate turns around the circle
-constexpr float kRearShare = 0.15f; // share of the balls, farthest from the exit, that is modelled
+// The balls farthest from the exit lead the plan. Measured over the first
+// thirty levels, two or three drain the most mazes: with more, a plan that
+// serves the average rear leaves the very last balls behind.
+constexpr size_t kRearBalls = 2;
 constexpr float kOutBonus = 4;      // world units credited for a ball that leaves
+// Steady spins, in degrees a second: a ring corridor is travelled fastest by
+// turning the maze under the balls rather than by tipping it once.
+constexpr float kSpins[] = {-400, -250, -150, -80, 80, 150, 250, 400};
 
 Vec2 Flat(const engine::Vec3& v) { return {v.x, v.y}; }
 
@@ -44,6 +49,7 @@ void Solver::Reset(const Maze& maze) {
     _seen.clear();
     _bodies.clear();
     _goal = maze.targetRotation();
+    _spin = 0;
     _sincePlan = 1e9f;
     _plans = 0;
 }
@@ -75,11 +81,10 @@ void Solver::Observe(const Maze& maze, float dt) {
     _seen = std::move(seen);
     // The rear of the cloud leads the plan: the front pours out on its own,
     // and a cloud that waits for its rear stays together round the bends.
-    const size_t rear = std::max<size_t>(8, static_cast<size_t>(kRearShare * _bodies.size()));
-    if (rear < _bodies.size()) {
-        std::nth_element(_bodies.begin(), _bodies.begin() + rear, _bodies.end(),
+    if (kRearBalls < _bodies.size()) {
+        std::nth_element(_bodies.begin(), _bodies.begin() + kRearBalls, _bodies.end(),
                          [](const Body& a, const Body& b) { return a.d > b.d; });
-        _bodies.resize(rear);
+        _bodies.resize(kRearBalls);
     }
 }
 
@@ -107,37 +112,51 @@ float Solver::Advance(Body& b, Vec2 gravity, float dt) const {
 }
 
 // How far along the corridor the modelled balls get in the horizon when the
-// maze is led from its current turn to the given one.
-float Solver::Progress(float current, float turn) const {
-    const size_t stride = std::max<size_t>(1, _bodies.size() / kModelBalls);
+// maze is led from its current turn to the given one, the goal itself moving
+// on at `spin` degrees a second.
+float Solver::Progress(float current, float turn, float spin) const {
     float gained = 0;
-    for (size_t i = 0; i < _bodies.size(); i += stride) {
-        Body b = _bodies[i];
-        const float start = _map.Distance(_map.Snap(_map.Cell(b.p)));
-        float angle = current, end = start;
+    for (Body b : _bodies) {
+        // A ball resting on a wall often has its centre in a cell the grown
+        // wall covers, where the model could not move it: start it from the
+        // open cell next to it.
+        const int cell = _map.Cell(b.p);
+        const int open = _map.Snap(cell);
+        if (open >= 0 && open != cell) b.p = _map.CellCentre(open);
+        const float start = _map.Distance(open);
+        float angle = current, goal = turn, end = start;
         for (int s = 0; s < kSteps && end >= 0; ++s) {
-            angle += std::clamp(turn - angle, -kTurnRate * kStep, kTurnRate * kStep);
+            goal += spin * kStep;
+            angle += std::clamp(goal - angle, -kTurnRate * kStep, kTurnRate * kStep);
             end = Advance(b, GravityAt(angle), kStep);
         }
         gained += end < 0 ? start + kOutBonus : start - end;
     }
-    return gained * static_cast<float>(stride);
+    return gained;
 }
 
-// The best turn of the fan; the one held now wins ties, so the maze does
-// not dither between turns that do as well.
-float Solver::Plan(float current, float target) const {
-    float bestTurn = target;
-    float best = Progress(current, target) * 1.05f + 0.5f;
+// The best of the fan of turns and of the steady spins; the turn held now
+// wins ties, so the maze does not dither between plans that do as well.
+void Solver::Plan(float current, float target) {
+    _goal = target;
+    _spin = 0;
+    float best = Progress(current, target, 0) * 1.05f + 0.5f;
     for (int k = 0; k < kFan; ++k) {
         const float turn = current + Wrap(360.0f * k / kFan + 7.5f * (_plans % 2) - current);
-        const float p = Progress(current, turn);
+        const float p = Progress(current, turn, 0);
         if (p > best) {
             best = p;
-            bestTurn = turn;
+            _goal = turn;
         }
     }
-    return bestTurn;
+    for (float spin : kSpins) {
+        const float p = Progress(current, current, spin);
+        if (p > best) {
+            best = p;
+            _goal = current;
+            _spin = spin;
+        }
+    }
 }
 
 float Solver::NextDelta(const Maze& maze, float dt) {
@@ -147,10 +166,11 @@ float Solver::NextDelta(const Maze& maze, float dt) {
         Observe(maze, _sincePlan);
         _sincePlan = 0;
         if (!_bodies.empty()) {
-            _goal = Plan(maze.currentRotation(), maze.currentRotation() + Wrap(_goal - maze.currentRotation()));
+            Plan(maze.currentRotation(), maze.currentRotation() + Wrap(_goal - maze.currentRotation()));
             ++_plans;
         }
     }
+    _goal += _spin * dt;
     const float diff = _goal - maze.targetRotation();
     return std::abs(diff) < 1e-3f ? 0 : std::clamp(diff / 90.0f, -2.0f, 2.0f);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The autoplay solver: a test tool and demo that turns the maze as a finger
 // would. It looks at what a player sees (the walls of the current maze and
-// where the balls are), and every tenth of a second tries a fan of turns on
-// a rough model of the balls (points that fall, slide along the walls and
-// stop), keeping the turn that brings them furthest along the corridor
-// toward the exit. It only produces turning deltas.
+// where the balls are), and five times a second tries a fan of turns and of
+// steady spins on a rough model of the last balls (points that fall, slide
+// along the walls and stop), keeping the plan that brings them furthest
+// along the corridor toward the exit. It only produces turning deltas.
 #include <unordered_map>
 #include <vector>
 
@@ -34,8 +34,8 @@ private:
         float d;  // way out when seen
     };
     void Observe(const Maze& maze, float dt);
-    float Plan(float current, float target) const;
-    float Progress(float current, float turn) const;
+    void Plan(float current, float target);
+    float Progress(float current, float turn, float spin) const;
     float Advance(Body& b, engine::Vec2 gravity, float dt) const;
 
     CorridorMap _map;
@@ -43,6 +43,7 @@ private:
     std::unordered_map<const Ball*, engine::Vec2> _seen;  // last positions
     std::vector<Body> _bodies;                            // the balls still inside
     float _goal = 0;        // the turn the maze is led to
+    float _spin = 0;        // how fast the goal moves on, degrees a second
     float _sincePlan = 1e9f;
     int _plans = 0;
 };

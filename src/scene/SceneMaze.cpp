@@ -157,8 +157,9 @@ Template BallTemplate(const SceneAssets& a) {
                 body->angularDrag = 0.2f;
                 body->continuousCollision = true;
                 auto* spring = o->AddComponent<engine::SpringJoint>();
-                // Loose: a stiffer chain holds the cloud back in the corridor.
-                spring->stiffness = 0.5f;
+                // Loose: a stiffer chain pins a ball left behind against the
+                // wall between it and the cloud, and holds the cloud back.
+                spring->stiffness = 0.1f;
                 spring->damping = 0.1f;
                 spring->minDistance = 0;
                 spring->maxDistance = 2;

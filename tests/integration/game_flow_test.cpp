@@ -138,11 +138,14 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
 // bottom). Above level 20 a ball counts double and the last two, credited
 // at completion, count as two balls of the full set each.
 TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
-    const std::vector<int> levels = {1, 2, 4, 5, 7, 9, 12, 13, 17, 22, 24, 27, 29};
+    // Level 6 drains too, in 57 s: too close to the minute to pin here.
+    const std::vector<int> levels = {1,  2,  3,  4,  5,  7,  8,  9,  11, 12, 13, 14,
+                                     16, 17, 18, 19, 21, 22, 24, 25, 27, 28, 29};
     std::vector<FILE*> runs;
     for (int level : levels) {
+        const std::string store = FreshStore("solver" + std::to_string(level) + ".db");
         const std::string cmd = std::string(MAZEGAME_BIN) + " --headless --level " + std::to_string(level) +
-                                " --sublevel 0 --frames 3600 2>&1";
+                                " --sublevel 0 --frames 3600 --prefs " + store + " 2>&1";
         runs.push_back(popen(cmd.c_str(), "r"));
     }
     for (size_t k = 0; k < levels.size(); ++k) {
