@@ -138,8 +138,10 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
 // bottom). Above level 20 a ball counts double and the last two, credited
 // at completion, count as two balls of the full set each.
 TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
-    // Level 6 drains too, in 57 s: too close to the minute to pin here.
-    const std::vector<int> levels = {1,  2,  3,  4,  5,  7,  8,  9,  11, 12, 13, 14,
+    // The levels that drained in every one of six runs with the fan of turns
+    // shifted a little: a maze's play is chaotic, and one that drains only
+    // on some runs (2, 6, 26 here) would make the test depend on rounding.
+    const std::vector<int> levels = {1,  3,  4,  5,  7,  8,  9,  11, 12, 13, 14,
                                      16, 17, 18, 19, 21, 22, 24, 25, 27, 28, 29};
     std::vector<FILE*> runs;
     for (int level : levels) {
