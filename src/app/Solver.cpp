@@ -21,6 +21,13 @@ constexpr int kFan = 24;            // candidate turns around the circle
 // thirty levels, two or three drain the most mazes: with more, a plan that
 // serves the average rear leaves the very last balls behind.
 constexpr size_t kRearBalls = 2;
+// When the last balls have not come a unit closer for a while, the way on
+// is usually blocked by the balls in front of them (a wall's end the cloud
+// has to pour round a batch at a time): the plan then serves the whole
+// cloud for a few seconds, and the rear follows into the room it leaves.
+constexpr float kStall = 6;
+constexpr float kServeCloud = 4;
+constexpr size_t kCloudSample = 40;
 constexpr float kOutBonus = 4;      // world units credited for a ball that leaves
 // Steady spins, in degrees a second: a ring corridor is travelled fastest by
 // turning the maze under the balls rather than by tipping it once.
@@ -50,6 +57,9 @@ void Solver::Reset(const Maze& maze) {
     _bodies.clear();
     _goal = maze.targetRotation();
     _spin = 0;
+    _rearBest = 1e30f;
+    _stalled = 0;
+    _servingCloud = false;
     _sincePlan = 1e9f;
     _plans = 0;
 }
@@ -81,10 +91,29 @@ void Solver::Observe(const Maze& maze, float dt) {
     _seen = std::move(seen);
     // The rear of the cloud leads the plan: the front pours out on its own,
     // and a cloud that waits for its rear stays together round the bends.
-    if (kRearBalls < _bodies.size()) {
-        std::nth_element(_bodies.begin(), _bodies.begin() + kRearBalls, _bodies.end(),
-                         [](const Body& a, const Body& b) { return a.d > b.d; });
-        _bodies.resize(kRearBalls);
+    std::sort(_bodies.begin(), _bodies.end(), [](const Body& a, const Body& b) { return a.d > b.d; });
+    _rear.assign(_bodies.begin(), _bodies.begin() + std::min(kRearBalls, _bodies.size()));
+    _cloud.clear();
+    const size_t stride = std::max<size_t>(1, _bodies.size() / kCloudSample);
+    for (size_t i = 0; i < _bodies.size(); i += stride) _cloud.push_back(_bodies[i]);
+}
+
+// Whether the last balls are held up, from how long their way out has not
+// shrunk; a stall is answered by serving the whole cloud for a while.
+void Solver::WatchRear(float dt) {
+    float rear = 0;
+    for (const Body& b : _rear) rear += b.d;
+    rear /= static_cast<float>(_rear.size());
+    if (rear < _rearBest - 1) {
+        _rearBest = rear;
+        _stalled = 0;
+    } else {
+        _stalled += dt;
+    }
+    _servingCloud = _stalled > kStall;
+    if (_stalled > kStall + kServeCloud) {
+        _stalled = 0;
+        _rearBest = rear;
     }
 }
 
@@ -115,8 +144,15 @@ float Solver::Advance(Body& b, Vec2 gravity, float dt) const {
 // maze is led from its current turn to the given one, the goal itself moving
 // on at `spin` degrees a second.
 float Solver::Progress(float current, float turn, float spin) const {
+    // The cloud's score is its mean, so that the hold margin of the plan
+    // means the same as for the two rear balls.
+    if (_servingCloud) return Progress(_cloud, current, turn, spin) / static_cast<float>(_cloud.size());
+    return Progress(_rear, current, turn, spin);
+}
+
+float Solver::Progress(const std::vector<Body>& balls, float current, float turn, float spin) const {
     float gained = 0;
-    for (Body b : _bodies) {
+    for (Body b : balls) {
         // A ball resting on a wall often has its centre in a cell the grown
         // wall covers, where the model could not move it: start it from the
         // open cell next to it.
@@ -164,6 +200,7 @@ float Solver::NextDelta(const Maze& maze, float dt) {
     _sincePlan += dt;
     if (_sincePlan >= kReplan) {
         Observe(maze, _sincePlan);
+        if (!_bodies.empty()) WatchRear(_sincePlan);
         _sincePlan = 0;
         if (!_bodies.empty()) {
             Plan(maze.currentRotation(), maze.currentRotation() + Wrap(_goal - maze.currentRotation()));

@@ -4,7 +4,8 @@
 // where the balls are), and five times a second tries a fan of turns and of
 // steady spins on a rough model of the last balls (points that fall, slide
 // along the walls and stop), keeping the plan that brings them furthest
-// along the corridor toward the exit. It only produces turning deltas.
+// along the corridor toward the exit; when the last balls are held up, it
+// serves the whole cloud for a while. It only produces turning deltas.
 #include <unordered_map>
 #include <vector>
 
@@ -35,13 +36,20 @@ private:
     };
     void Observe(const Maze& maze, float dt);
     void Plan(float current, float target);
+    void WatchRear(float dt);
     float Progress(float current, float turn, float spin) const;
+    float Progress(const std::vector<Body>& balls, float current, float turn, float spin) const;
     float Advance(Body& b, engine::Vec2 gravity, float dt) const;
 
     CorridorMap _map;
     const Maze* _maze = nullptr;
     std::unordered_map<const Ball*, engine::Vec2> _seen;  // last positions
-    std::vector<Body> _bodies;                            // the balls still inside
+    std::vector<Body> _bodies;  // the balls still inside, farthest from the exit first
+    std::vector<Body> _rear;    // the last few
+    std::vector<Body> _cloud;   // a sample of all
+    float _rearBest = 1e30f;    // the rear's shortest way out so far
+    float _stalled = 0;         // seconds since it last shrank
+    bool _servingCloud = false;
     float _goal = 0;        // the turn the maze is led to
     float _spin = 0;        // how fast the goal moves on, degrees a second
     float _sincePlan = 1e9f;

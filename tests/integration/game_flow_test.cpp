@@ -140,9 +140,9 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
 TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
     // The levels that drained in every one of six runs with the fan of turns
     // shifted a little: a maze's play is chaotic, and one that drains only
-    // on some runs (2, 6, 26 here) would make the test depend on rounding.
-    const std::vector<int> levels = {1,  3,  4,  5,  7,  8,  9,  11, 12, 13, 14,
-                                     16, 17, 18, 19, 21, 22, 24, 25, 27, 28, 29};
+    // on some runs (23 here) would make the test depend on rounding.
+    const std::vector<int> levels = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14,
+                                     16, 17, 18, 19, 21, 22, 24, 25, 26, 27, 28, 29};
     std::vector<FILE*> runs;
     for (int level : levels) {
         const std::string store = FreshStore("solver" + std::to_string(level) + ".db");
