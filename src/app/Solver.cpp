@@ -144,8 +144,8 @@ float Solver::Advance(Body& b, Vec2 gravity, float dt) const {
 // maze is led from its current turn to the given one, the goal itself moving
 // on at `spin` degrees a second.
 float Solver::Progress(float current, float turn, float spin) const {
-    // The cloud's score is its mean, so that the hold margin of the plan
-    // means the same as for the two rear balls.
+    // The cloud is scored by its mean, a ball's worth like the rear's sum
+    // of two, so the plan's margin for the turn held keeps its weight.
     if (_servingCloud) return Progress(_cloud, current, turn, spin) / static_cast<float>(_cloud.size());
     return Progress(_rear, current, turn, spin);
 }
