@@ -17,7 +17,7 @@ namespace {
 
 void Boss500(benchmark::State& state) {
     engine::Preferences::Open(":memory:");
-    engine::Preferences::WriteInt("Level", 20);      // a boss level below the reduced mode
+    engine::Preferences::WriteInt("Level", 20);        // a boss level below the reduced mode
     engine::Preferences::WriteInt("BallsAdded", 360);  // 140 + 360 = 500 balls
     GameSession session;
     session.Start();
@@ -32,7 +32,9 @@ void Boss500(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         pilot.Step(dt);
         session.Frame(dt);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];

@@ -24,12 +24,15 @@ void Build(benchmark::State& state, int level, float offset) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         maze->Init(level, 1, offset, level > 20);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["pieces"] = static_cast<double>(maze->mazeParts->used.size());
-    state.counters["objects_created"] = static_cast<double>(session.scene().objectCount() - objects);
+    state.counters["objects_created"] =
+        static_cast<double>(session.scene().objectCount() - objects);
     engine::Preferences::Close();
 }
 

@@ -116,8 +116,10 @@ struct Gl {
         o.hidden = true;
         o.vsync = false;
         if (!window.Open(o, error)) return;
-        if (!target.Create(w, h, samples)) error = "no framebuffer";
-        else if (!renderer.Init(error)) return;
+        if (!target.Create(w, h, samples))
+            error = "no framebuffer";
+        else if (!renderer.Init(error))
+            return;
         Screen::SetSize(w, h);
     }
 };
@@ -153,7 +155,9 @@ BENCHMARK(BM_FrameLlvmpipe)
     ->ArgNames({"w", "h", "samples"})
     ->Args({1080, 1920, 1})
     ->Args({1080, 1920, 4})
-    ->Args({540, 960, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({540, 960, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -29,8 +29,9 @@ int RunApp(const Options& o) {
     }
     const bool oneMaze = o.level > 0;
     // A single maze never touches the player's saved progress.
-    engine::Preferences::Open(oneMaze ? ":memory:"
-                                      : o.prefs.empty() ? engine::Preferences::DefaultPath() : o.prefs);
+    engine::Preferences::Open(oneMaze           ? ":memory:"
+                              : o.prefs.empty() ? engine::Preferences::DefaultPath()
+                                                : o.prefs);
     ConfigureServices(o);
     RegisterSampleScene();
     RegisterDemoScene();

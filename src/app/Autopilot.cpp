@@ -23,7 +23,8 @@ void Autopilot::Step(float dt) {
     GameMgr* game = _session.gameMgr();
     if (!system || !game) return;
     // A player answers the consent banner once.
-    if (engine::PublisherService::Overlays().privacyBanner) engine::PublisherService::AnswerPrivacyBanner();
+    if (engine::PublisherService::Overlays().privacyBanner)
+        engine::PublisherService::AnswerPrivacyBanner();
     switch (system->GetGameState()) {
         case GameState::map:
             system->StartLevel();
@@ -53,7 +54,8 @@ void Autopilot::Play(float dt) {
     if (!game->isActive() || game->isInTransition()) return;
     Maze* maze = game->CurrentMaze();
     if (!maze || !maze->IsActive()) return;
-    if (maze != _maze || levels->GetLevel() != _mazeLevel || levels->GetProgress() != game->curMaze()) {
+    if (maze != _maze || levels->GetLevel() != _mazeLevel ||
+        levels->GetProgress() != game->curMaze()) {
         _maze = maze;
         _mazeLevel = levels->GetLevel();
         _mazeTime = 0;
@@ -68,7 +70,8 @@ void Autopilot::Play(float dt) {
         return;
     }
     const float delta = _solver.NextDelta(*maze, dt);
-    if (delta != 0 || system->GetGameState() == GameState::home) system->HandleDelta(delta == 0 ? 1e-4f : delta);
+    if (delta != 0 || system->GetGameState() == GameState::home)
+        system->HandleDelta(delta == 0 ? 1e-4f : delta);
 }
 
 void Autopilot::OnFinish() {

@@ -18,9 +18,9 @@ constexpr float kBallRadius = 0.3f;
 struct Shape {
     enum Kind { Box, Disc, Polygon } kind;
     Vec2 centre;
-    Vec2 halfSize;    // Box
-    float angle = 0;  // Box, radians
-    float radius = 0; // Disc
+    Vec2 halfSize;              // Box
+    float angle = 0;            // Box, radians
+    float radius = 0;           // Disc
     std::vector<Vec2> corners;  // Polygon
 };
 
@@ -39,8 +39,8 @@ void CollectBoxes(const Pool* pool, const engine::Transform* maze, std::vector<S
     }
 }
 
-void CollectPolygons(const Pool* pool, const engine::Transform* maze, int sides, float scaleToRadius,
-                     std::vector<Shape>& out) {
+void CollectPolygons(const Pool* pool, const engine::Transform* maze, int sides,
+                     float scaleToRadius, std::vector<Shape>& out) {
     if (!pool) return;
     for (IPoolable* p : pool->used) {
         if (!p->gameObject()->activeInHierarchy()) continue;
@@ -77,8 +77,10 @@ bool Inside(const Shape& s, Vec2 p, float grow) {
                 const float dist = cross / std::max(1e-6f, glm::length(e));
                 const int here = dist > grow ? 1 : dist < -grow ? -1 : 0;
                 if (here == 0) continue;
-                if (sign == 0) sign = here;
-                else if (here != sign) return false;
+                if (sign == 0)
+                    sign = here;
+                else if (here != sign)
+                    return false;
             }
             return true;
         }
@@ -88,8 +90,10 @@ bool Inside(const Shape& s, Vec2 p, float grow) {
 
 float Extent(const Shape& s) {
     switch (s.kind) {
-        case Shape::Box: return glm::length(s.centre) + glm::length(s.halfSize);
-        case Shape::Disc: return glm::length(s.centre) + s.radius;
+        case Shape::Box:
+            return glm::length(s.centre) + glm::length(s.halfSize);
+        case Shape::Disc:
+            return glm::length(s.centre) + s.radius;
         case Shape::Polygon: {
             float e = 0;
             for (Vec2 c : s.corners) e = std::max(e, glm::length(c));

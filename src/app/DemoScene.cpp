@@ -85,7 +85,8 @@ void BuildMaze(Scene& s, const DemoConfig& c, Transform* maze) {
     for (int i = 0; i < c.rings; ++i) {
         const float r = 7.5f + static_cast<float>(i) * (c.rings > 3 ? 4.9f : 3.5f);
         const float gapAt = static_cast<float>(i) * 137.0f;
-        MeshObject(s, "Ring", maze, meshes::ArcPrism(r - 0.4f, r + 0.4f, gapAt + 20, 320, 5, 48), wall);
+        MeshObject(s, "Ring", maze, meshes::ArcPrism(r - 0.4f, r + 0.4f, gapAt + 20, 320, 5, 48),
+                   wall);
         if (i + 1 == c.rings) continue;
         for (int k = 0; k < 2; ++k) {
             const float a = glm::radians(gapAt + 120 + 140.0f * static_cast<float>(k));
@@ -106,7 +107,8 @@ void BuildBalls(Scene& s, const DemoConfig& c) {
         const float z = -1.6f + 1.05f * static_cast<float>(layer % 4);
         for (int row = -9; row <= 9 && made < c.balls; ++row)
             for (int col = -9; col <= 9 && made < c.balls; ++col) {
-                const Vec2 p(0.82f * (static_cast<float>(col) + 0.5f * static_cast<float>((row + layer) & 1)),
+                const Vec2 p(0.82f * (static_cast<float>(col) +
+                                      0.5f * static_cast<float>((row + layer) & 1)),
                              0.71f * static_cast<float>(row) - 1.2f);
                 if (glm::length(p) > 6.4f) continue;
                 SceneObject* o = MeshObject(s, "Ball", nullptr, ball, base);
@@ -130,11 +132,12 @@ void BuildConfetti(Scene& s) {
     p->gravity = {0, -6, 0};
     p->drag = 1.2f;
     p->spreadDegrees = 70;
-    p->colors = {Rgb255(255, 71, 87), Rgb255(255, 200, 40), Rgb255(46, 213, 115), Rgb255(30, 144, 255),
-                 Rgb255(200, 90, 255)};
+    p->colors = {Rgb255(255, 71, 87), Rgb255(255, 200, 40), Rgb255(46, 213, 115),
+                 Rgb255(30, 144, 255), Rgb255(200, 90, 255)};
 }
 
-SceneObject* UiNode(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+SceneObject* UiNode(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 pos,
+                    Vec2 size) {
     SceneObject* o = s.CreateObject(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
     rt->SetAnchor(anchor);
@@ -143,8 +146,8 @@ SceneObject* UiNode(Scene& s, const char* name, Transform* parent, Vec2 anchor, 
     return o;
 }
 
-Text* Label(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, const char* text, float size,
-            Rgba color = {1, 1, 1, 1}) {
+Text* Label(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, const char* text,
+            float size, Rgba color = {1, 1, 1, 1}) {
     auto* t = UiNode(s, name, parent, anchor, pos, {1000, size * 1.4f})->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
@@ -152,8 +155,8 @@ Text* Label(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 pos
     return t;
 }
 
-Image* Panel(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Rgba color,
-             float radius) {
+Image* Panel(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+             Rgba color, float radius) {
     auto* img = UiNode(s, name, parent, anchor, pos, size)->AddComponent<Image>();
     img->color = color;
     img->cornerRadius = radius;
@@ -162,26 +165,31 @@ Image* Panel(Scene& s, const char* name, Transform* parent, Vec2 anchor, Vec2 po
 
 void BuildProgress(Scene& s, Transform* canvas) {
     Panel(s, "BarBack", canvas, {0.5f, 1}, {0, -330}, {640, 44}, {1, 1, 1, 0.35f}, 22);
-    Image* fill = Panel(s, "BarFill", canvas, {0.5f, 1}, {0, -330}, {640, 44}, Rgb255(46, 213, 115), 22);
+    Image* fill =
+        Panel(s, "BarFill", canvas, {0.5f, 1}, {0, -330}, {640, 44}, Rgb255(46, 213, 115), 22);
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = 0.62f;
     for (int k = 0; k < 3; ++k) {
         const Vec2 at{-200.0f + 200.0f * static_cast<float>(k), -430};
         Panel(s, "Checkpoint", canvas, {0.5f, 1}, at, {90, 90}, {1, 1, 1, 0.9f}, 45);
-        Image* radial = Panel(s, "Filler", canvas, {0.5f, 1}, at, {70, 70}, Rgb255(255, 113, 71), 35);
+        Image* radial =
+            Panel(s, "Filler", canvas, {0.5f, 1}, at, {70, 70}, Rgb255(255, 113, 71), 35);
         radial->fillMethod = FillMethod::Radial360;
         radial->fillAmount = 0.25f + 0.3f * static_cast<float>(k);
     }
 }
 
 void BuildButtons(Scene& s, Transform* canvas) {
-    Image* play = Panel(s, "PlayButton", canvas, {0.5f, 0}, {0, 260}, {560, 170}, Rgb255(255, 159, 26), 50);
+    Image* play =
+        Panel(s, "PlayButton", canvas, {0.5f, 0}, {0, 260}, {560, 170}, Rgb255(255, 159, 26), 50);
     auto* button = play->gameObject()->AddComponent<Button>();
     Text* caption = Label(s, "Caption", play->transform(), {0.5f, 0.5f}, {0, 0}, "PLAY", 90);
     button->AddListener([caption] { caption->text = "GO!"; });
-    Image* field = Panel(s, "LevelInput", canvas, {0.5f, 0}, {0, 470}, {420, 110}, {1, 1, 1, 0.95f}, 24);
+    Image* field =
+        Panel(s, "LevelInput", canvas, {0.5f, 0}, {0, 470}, {420, 110}, {1, 1, 1, 0.95f}, 24);
     auto* input = field->gameObject()->AddComponent<InputField>();
-    input->textComponent = Label(s, "Text", field->transform(), {0.5f, 0.5f}, {0, 0}, "", 64, Rgb255(40, 40, 60));
+    input->textComponent =
+        Label(s, "Text", field->transform(), {0.5f, 0.5f}, {0, 0}, "", 64, Rgb255(40, 40, 60));
     input->contentType = InputField::ContentType::IntegerNumber;
     input->SetText("42");
 }
@@ -197,7 +205,8 @@ void BuildInterface(Scene& s) {
     Label(s, "Score", canvas, {0.5f, 1}, {0, -230}, "12 345", 120);
     BuildProgress(s, canvas);
     BuildButtons(s, canvas);
-    Text* boss = Label(s, "BossLabel", canvas, {0.5f, 0.5f}, {0, 420}, "BOSS LEVEL", 115, Rgb255(60, 60, 60));
+    Text* boss = Label(s, "BossLabel", canvas, {0.5f, 0.5f}, {0, 420}, "BOSS LEVEL", 115,
+                       Rgb255(60, 60, 60));
     boss->transform()->SetLocalEulerAngles({0, 0, -30});
 }
 

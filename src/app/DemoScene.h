@@ -9,11 +9,11 @@
 inline constexpr const char* kDemoScene = "RenderDemo";
 
 struct DemoConfig {
-    int rings = 3;          // ring walls; 6 reaches radius 32 like a boss maze
+    int rings = 3;  // ring walls; 6 reaches radius 32 like a boss maze
     int balls = 500;
     bool interface = true;  // the full canvas
     bool confetti = true;
-    bool spin = true;       // the maze turns slowly
+    bool spin = true;  // the maze turns slowly
 };
 
 void BuildDemoScene(engine::Scene& scene, const DemoConfig& config);

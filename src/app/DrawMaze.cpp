@@ -49,9 +49,10 @@ std::optional<LevelParams> FamilyParams(const std::string& family, const std::ve
     } else {
         return std::nullopt;
     }
-    const bool sane = p.layers >= 0 && p.layers <= 40 && p.angles >= 0 && p.angles <= 90 &&
-                      p.size >= 0 && p.size <= 40 && (p.family != MazeFamily::Ring || p.angles >= 3) &&
-                      ((p.family != MazeFamily::Ring && p.family != MazeFamily::Boss) || p.layers >= 1);
+    const bool sane =
+        p.layers >= 0 && p.layers <= 40 && p.angles >= 0 && p.angles <= 90 && p.size >= 0 &&
+        p.size <= 40 && (p.family != MazeFamily::Ring || p.angles >= 3) &&
+        ((p.family != MazeFamily::Ring && p.family != MazeFamily::Boss) || p.layers >= 1);
     return sane ? std::optional(p) : std::nullopt;
 }
 
@@ -107,9 +108,10 @@ std::string Title(const MazeRequest& request, const Options& o) {
     const LevelParams& p = request.params;
     std::ostringstream t;
     if (request.level >= 1) t << "level " << request.level << ":" << request.subLevel << "  ";
-    t << names[static_cast<int>(p.family)] << " seed " << (request.level >= 1 ? p.seed : request.seed)
-      << " minDist " << p.minDist << (p.isDeadEndPresent ? " dead-end" : "")
-      << (p.shouldCleanRedundant ? " clean" : "") << "  cohort '" << o.cohort.value_or("") << "'";
+    t << names[static_cast<int>(p.family)] << " seed "
+      << (request.level >= 1 ? p.seed : request.seed) << " minDist " << p.minDist
+      << (p.isDeadEndPresent ? " dead-end" : "") << (p.shouldCleanRedundant ? " clean" : "")
+      << "  cohort '" << o.cohort.value_or("") << "'";
     return t.str();
 }
 
@@ -118,8 +120,9 @@ std::string Title(const MazeRequest& request, const Options& o) {
 int RunDrawMaze(const Options& o) {
     std::optional<MazeRequest> request = ParseRequest(o.drawMaze, o.seed);
     if (!request || o.svg.empty()) {
-        std::fprintf(stderr, "mazegame: --draw-maze needs LEVEL:SUBLEVEL or FAMILY:PARAMS "
-                             "(see --help) and --svg FILE\n");
+        std::fprintf(stderr,
+                     "mazegame: --draw-maze needs LEVEL:SUBLEVEL or FAMILY:PARAMS "
+                     "(see --help) and --svg FILE\n");
         return 2;
     }
     const MazeGraph::Commands list = Generate(*request);
@@ -133,7 +136,8 @@ int RunDrawMaze(const Options& o) {
     svg.AddCentreCells(centre);
     svg.Add(list);
     engine::Vec2 middle{0, 0};
-    for (const MazeBuildCommand& c : centre) middle += MazeSvg::CellCentre(c) / float(centre.size());
+    for (const MazeBuildCommand& c : centre)
+        middle += MazeSvg::CellCentre(c) / float(centre.size());
     svg.MarkCentre(middle);
     const MazeGraph::Commands path = GuidePath(*request, o.cohort);
     if (!path.empty()) svg.MarkExit(path.back(), middle);

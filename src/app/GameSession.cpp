@@ -8,7 +8,8 @@
 #include "scene/SampleScene.h"
 
 GameSession::GameSession()
-    : _physics(std::make_unique<engine::PhysicsWorld>()), _scene(std::make_unique<engine::Scene>(&_clock)) {
+    : _physics(std::make_unique<engine::PhysicsWorld>()),
+      _scene(std::make_unique<engine::Scene>(&_clock)) {
     // Balls ride in the maze's frame and feel its turn as a turning gravity:
     // any share of a real frame's inertia pressed a few balls through walls.
     _scene->SetPhysics(_physics.get());

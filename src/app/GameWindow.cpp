@@ -37,8 +37,9 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     wo.mouseAsTouch = o.device;
     std::string error;
     if (!_window.Open(wo, error)) return Fail(error);
-    if (!_target.Create(o.width, o.height, kSamples)) return Fail("no framebuffer of " + std::to_string(o.width) + "x" +
-                                                        std::to_string(o.height));
+    if (!_target.Create(o.width, o.height, kSamples))
+        return Fail("no framebuffer of " + std::to_string(o.width) + "x" +
+                    std::to_string(o.height));
     if (!_renderer.Init(error)) return Fail(error);
     auto font = Font::LoadDefault(error);
     if (!font) return Fail("font: " + error);
@@ -93,7 +94,8 @@ void GameWindow::SetAutoplay(bool on) {
 
 bool GameWindow::Frame() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const float dt = static_cast<float>(now - _lastTicks) / static_cast<float>(SDL_GetPerformanceFrequency());
+    const float dt =
+        static_cast<float>(now - _lastTicks) / static_cast<float>(SDL_GetPerformanceFrequency());
     _lastTicks = now;
     Step(dt, true);
     _window.Present(_target);

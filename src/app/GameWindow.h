@@ -4,9 +4,8 @@
 // presenting) so a desktop loop or a browser's animation callback can call
 // it; nothing in it blocks or starts threads.
 #include <cstdint>
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"

@@ -23,9 +23,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 // One line per level; the last field is game time over wall time.
 void PrintLevel(const LevelReport& r, double wallSeconds) {
     std::printf(
-        "level %d (shown %d): sublevels=%d perfect=%d score=%lld best=%lld seconds=%.1f skips=%d speed=%.0fx\n",
+        "level %d (shown %d): sublevels=%d perfect=%d score=%lld best=%lld seconds=%.1f skips=%d "
+        "speed=%.0fx\n",
         r.level, r.displayLevel, r.subLevels, r.perfects, static_cast<long long>(r.score),
-        static_cast<long long>(r.bestScore), r.seconds, r.skips, wallSeconds > 0 ? r.seconds / wallSeconds : 0.0);
+        static_cast<long long>(r.bestScore), r.seconds, r.skips,
+        wallSeconds > 0 ? r.seconds / wallSeconds : 0.0);
     std::fflush(stdout);
 }
 
@@ -105,8 +107,8 @@ int RunOneMaze(const Options& o) {
         maze->HandleDelta(solver.NextDelta(*maze, kFrame));
         session.Frame(kFrame);
     }
-    std::printf("maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld\n", o.level, o.sublevel,
-                spawned, maze->GetCompleteBalls(), session.clock().time() - start,
+    std::printf("maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld\n", o.level,
+                o.sublevel, spawned, maze->GetCompleteBalls(), session.clock().time() - start,
                 static_cast<long long>(lm->GetLevelScore() - before));
     return 0;
 }

@@ -50,8 +50,8 @@ std::vector<Vec2> Corners(const MazeBuildCommand& c) {
     }
     const float r = c.size / 2, hw = r * 1.7320508f / 2, qr = r / 2;
     const Vec2 p = c.point1;
-    return {{p.x + hw, p.y},      {p.x + qr, p.y + hw}, {p.x - qr, p.y + hw},
-            {p.x - hw, p.y},      {p.x - qr, p.y - hw}, {p.x + qr, p.y - hw}};
+    return {{p.x + hw, p.y}, {p.x + qr, p.y + hw}, {p.x - qr, p.y + hw},
+            {p.x - hw, p.y}, {p.x - qr, p.y - hw}, {p.x + qr, p.y - hw}};
 }
 
 }  // namespace
@@ -97,21 +97,31 @@ std::string MazeSvg::Wall(const MazeBuildCommand& c) const {
 void MazeSvg::Add(const std::vector<MazeBuildCommand>& commands) {
     for (const MazeBuildCommand& c : commands) {
         switch (c.type) {
-            case 1: Grow(Polar(c.radius, 0)), Grow(Polar(c.radius, 180)), Grow(Polar(c.radius, 90)),
-                    Grow(Polar(c.radius, 270)); [[fallthrough]];
+            case 1:
+                Grow(Polar(c.radius, 0)), Grow(Polar(c.radius, 180)), Grow(Polar(c.radius, 90)),
+                    Grow(Polar(c.radius, 270));
+                [[fallthrough]];
             case 2:
             case 3:
                 Grow(c.point1), Grow(c.point2);
                 _front.push_back(Wall(c));
                 break;
-            case 4: case 5: case 6: case 7: _back.push_back(Shape(c, "class=\"filled\"")); break;
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+                _back.push_back(Shape(c, "class=\"filled\""));
+                break;
             case 8: {
                 const Vec2 p = Polar(c.radius, c.angle);
                 _front.push_back("<circle cx=\"" + std::to_string(p.x * kScale) + "\" cy=\"" +
                                  std::to_string(-p.y * kScale) + "\" r=\"4\" class=\"corner\"/>");
                 break;
             }
-            case 12: case 13: case 14: case 15: {
+            case 12:
+            case 13:
+            case 14:
+            case 15: {
                 _back.push_back(Shape(c, "class=\"guide\""));
                 const Vec2 p = CellCentre(c);
                 _front.push_back("<text x=\"" + std::to_string(p.x * kScale) + "\" y=\"" +
@@ -119,7 +129,8 @@ void MazeSvg::Add(const std::vector<MazeBuildCommand>& commands) {
                                  std::to_string(++_guideNumber) + "</text>");
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -156,8 +167,10 @@ bool MazeSvg::Write(const std::string& path) const {
         << "<style>.wall{stroke:#222;stroke-width:3;fill:none;stroke-linecap:round}"
            ".filled{fill:#bbb}.guide{fill:#bfe8bf}.centre{fill:#cfe0ff}"
            ".corner{fill:#d33}.mark{fill:#36c}.exit{stroke:#d33;stroke-width:4}"
-           "text{font-family:sans-serif;font-size:11px;text-anchor:middle}.label{font-size:14px;font-weight:bold}"
-           "</style>\n<rect x=\"" << (_minX - m) * kScale << "\" y=\"" << (-_maxY - m) * kScale
+           "text{font-family:sans-serif;font-size:11px;text-anchor:middle}.label{font-size:14px;"
+           "font-weight:bold}"
+           "</style>\n<rect x=\""
+        << (_minX - m) * kScale << "\" y=\"" << (-_maxY - m) * kScale
         << "\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     if (!_title.empty())
         out << "<text x=\"" << (_minX - m + 0.5f) * kScale << "\" y=\"" << (-_maxY - m + 1) * kScale

@@ -33,7 +33,8 @@ const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--help", nullptr, "list the flags and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
-        {"--headless", nullptr, "run without a window (the autoplay demo where there is no display)",
+        {"--headless", nullptr,
+         "run without a window (the autoplay demo where there is no display)",
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--fullscreen", nullptr, "open the window full screen",
          [](Options& o, const std::string&) { return o.fullscreen = true; }},
@@ -51,7 +52,9 @@ const std::vector<Flag>& Flags() {
         {"--level", "L", "play one maze of level L (with --sublevel)",
          [](Options& o, const std::string& v) { return ParseInt(v, o.level) && o.level >= 1; }},
         {"--sublevel", "S", "sub-level of --level, from 0",
-         [](Options& o, const std::string& v) { return ParseInt(v, o.sublevel) && o.sublevel >= 0; }},
+         [](Options& o, const std::string& v) {
+             return ParseInt(v, o.sublevel) && o.sublevel >= 0;
+         }},
         {"--cohort", "TEXT", "cohort text that switches features on (e.g. \"Follow Filled\")",
          [](Options& o, const std::string& v) { return (o.cohort = v), true; }},
         {"--prefs", "PATH", "saved-progress file (default: the user's data folder)",
@@ -75,7 +78,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) {
              return (o.adOutcome = v), v == "watched" || v == "closed";
          }},
-        {"--draw-maze", "MAZE", "draw a maze's build commands as SVG (LEVEL:SUBLEVEL or FAMILY:PARAMS)",
+        {"--draw-maze", "MAZE",
+         "draw a maze's build commands as SVG (LEVEL:SUBLEVEL or FAMILY:PARAMS)",
          [](Options& o, const std::string& v) { return (o.drawMaze = v), !v.empty(); }},
         {"--seed", "N", "seed of --draw-maze with explicit parameters",
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
@@ -83,7 +87,8 @@ const std::vector<Flag>& Flags() {
          "start the level and open that panel (for pictures)",
          [](Options& o, const std::string& v) {
              o.show = v;
-             return v == "skins" || v == "upgrades" || v == "offline" || v == "settings" || v == "leaderboard";
+             return v == "skins" || v == "upgrades" || v == "offline" || v == "settings" ||
+                    v == "leaderboard";
          }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
@@ -129,8 +134,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-    std::string out = "usage: mazegame [flags]\n\nTurn the maze with a finger (or the mouse, or the arrow keys)\n"
-                      "and pour every ball out.\n\nflags:\n";
+    std::string out =
+        "usage: mazegame [flags]\n\nTurn the maze with a finger (or the mouse, or the arrow keys)\n"
+        "and pour every ball out.\n\nflags:\n";
     for (const Flag& f : Flags()) {
         std::string left = std::string("  ") + f.name + (f.arg ? std::string(" ") + f.arg : "");
         if (left.size() < 28) left.resize(28, ' ');

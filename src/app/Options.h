@@ -25,7 +25,8 @@ struct Options {
     int seed = 0;
     std::string svg;
     std::string scene;
-    std::string show;  // a panel to open after start-up (pictures and checks)  // registered scene to run; empty: the game's scene
+    std::string show;  // a panel to open after start-up (pictures and checks)  // registered scene
+                       // to run; empty: the game's scene
 };
 
 struct ParseResult {

@@ -24,11 +24,13 @@ void PanelOpener::Prepare() const {
     };
     if (_panel == "skins") {
         add("BSkins");
-        if (Preferences::ReadInt("MaxPassedLevel", 0) < 12) Preferences::WriteInt("MaxPassedLevel", 12);
+        if (Preferences::ReadInt("MaxPassedLevel", 0) < 12)
+            Preferences::WriteInt("MaxPassedLevel", 12);
     }
     if (_panel == "upgrades" || _panel == "offline") {
         add("Incremental");
-        if (IncrementalFeature::GetTotalMoney() < 2500) storage::WriteLong(IncrementalFeature::TotalMoney, 2500);
+        if (IncrementalFeature::GetTotalMoney() < 2500)
+            storage::WriteLong(IncrementalFeature::TotalMoney, 2500);
     }
     if (_panel == "offline") {
         // The last check an hour ago: the pop-up shows what was earned since.
@@ -46,7 +48,8 @@ void PanelOpener::Step(GameSession& session) {
         return;
     }
     _done = true;
-    if (engine::PublisherService::Overlays().privacyBanner) engine::PublisherService::AnswerPrivacyBanner();
+    if (engine::PublisherService::Overlays().privacyBanner)
+        engine::PublisherService::AnswerPrivacyBanner();
     UIMgr* ui = system->uiMgr;
     if (_panel == "settings") ui->ShowSettings();
     if (_panel == "leaderboard") engine::LeaderboardService::OpenLeaderboard();

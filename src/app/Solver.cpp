@@ -10,13 +10,13 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kCell = 0.25f;      // the map's cell, for distances in cells
+constexpr float kCell = 0.25f;  // the map's cell, for distances in cells
 constexpr float kGravity = 9.81f;
 constexpr float kTurnRate = 500;    // degrees a second, the maze's easing
 constexpr float kStep = 1.0f / 30;  // model step
 constexpr int kSteps = 24;          // model horizon: 0.8 s
 constexpr float kReplan = 0.2f;
-constexpr int kFan = 24;            // candidate turns around the circle
+constexpr int kFan = 24;  // candidate turns around the circle
 // The balls farthest from the exit lead the plan. Measured over the first
 // thirty levels, two or three drain the most mazes: with more, a plan that
 // serves the average rear leaves the very last balls behind.
@@ -28,7 +28,7 @@ constexpr size_t kRearBalls = 2;
 constexpr float kStall = 6;
 constexpr float kServeCloud = 4;
 constexpr size_t kCloudSample = 40;
-constexpr float kOutBonus = 4;      // world units credited for a ball that leaves
+constexpr float kOutBonus = 4;  // world units credited for a ball that leaves
 // Steady spins, in degrees a second: a ring corridor is travelled fastest by
 // turning the maze under the balls rather than by tipping it once.
 constexpr float kSpins[] = {-400, -250, -150, -80, 80, 150, 250, 400};
@@ -91,7 +91,8 @@ void Solver::Observe(const Maze& maze, float dt) {
     _seen = std::move(seen);
     // The rear of the cloud leads the plan: the front pours out on its own,
     // and a cloud that waits for its rear stays together round the bends.
-    std::sort(_bodies.begin(), _bodies.end(), [](const Body& a, const Body& b) { return a.d > b.d; });
+    std::sort(_bodies.begin(), _bodies.end(),
+              [](const Body& a, const Body& b) { return a.d > b.d; });
     _rear.assign(_bodies.begin(), _bodies.begin() + std::min(kRearBalls, _bodies.size()));
     _cloud.clear();
     const size_t stride = std::max<size_t>(1, _bodies.size() / kCloudSample);
@@ -146,11 +147,13 @@ float Solver::Advance(Body& b, Vec2 gravity, float dt) const {
 float Solver::Progress(float current, float turn, float spin) const {
     // The cloud is scored by its mean, a ball's worth like the rear's sum
     // of two, so the plan's margin for the turn held keeps its weight.
-    if (_servingCloud) return Progress(_cloud, current, turn, spin) / static_cast<float>(_cloud.size());
+    if (_servingCloud)
+        return Progress(_cloud, current, turn, spin) / static_cast<float>(_cloud.size());
     return Progress(_rear, current, turn, spin);
 }
 
-float Solver::Progress(const std::vector<Body>& balls, float current, float turn, float spin) const {
+float Solver::Progress(const std::vector<Body>& balls, float current, float turn,
+                       float spin) const {
     float gained = 0;
     for (Body b : balls) {
         // A ball resting on a wall often has its centre in a cell the grown
@@ -203,7 +206,8 @@ float Solver::NextDelta(const Maze& maze, float dt) {
         if (!_bodies.empty()) WatchRear(_sincePlan);
         _sincePlan = 0;
         if (!_bodies.empty()) {
-            Plan(maze.currentRotation(), maze.currentRotation() + Wrap(_goal - maze.currentRotation()));
+            Plan(maze.currentRotation(),
+                 maze.currentRotation() + Wrap(_goal - maze.currentRotation()));
             ++_plans;
         }
     }

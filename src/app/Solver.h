@@ -50,8 +50,8 @@ private:
     float _rearBest = 1e30f;    // the rear's shortest way out so far
     float _stalled = 0;         // seconds since it last shrank
     bool _servingCloud = false;
-    float _goal = 0;        // the turn the maze is led to
-    float _spin = 0;        // how fast the goal moves on, degrees a second
+    float _goal = 0;  // the turn the maze is led to
+    float _spin = 0;  // how fast the goal moves on, degrees a second
     float _sincePlan = 1e9f;
     int _plans = 0;
 };

@@ -27,10 +27,14 @@ void OneFrame() {
 
 const char* StateName(GameState s) {
     switch (s) {
-        case GameState::home: return "home";
-        case GameState::game: return "game";
-        case GameState::finish: return "finish";
-        case GameState::map: return "map";
+        case GameState::home:
+            return "home";
+        case GameState::game:
+            return "game";
+        case GameState::finish:
+            return "finish";
+        case GameState::map:
+            return "map";
     }
     return "?";
 }
@@ -65,7 +69,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
     std::snprintf(buf, sizeof buf,
                   "{\"state\":\"%s\",\"level\":%d,\"bestScore\":%lld,\"rotation\":%.3f,"
                   "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"time\":%.3f}",
-                  system ? StateName(system->GetGameState()) : "none", levels ? levels->GetLevel() : 0,
+                  system ? StateName(system->GetGameState()) : "none",
+                  levels ? levels->GetLevel() : 0,
                   levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
                   maze ? maze->currentRotation() : 0.0f, start.x, start.y, g_game->target().width(),
                   g_game->target().height(), g_game->clock().time());

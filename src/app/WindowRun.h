@@ -8,4 +8,5 @@ int RunWindow(const Options& options);
 // steps the game to --at seconds with a fixed frame time, writes the PNG.
 int RunScreenshot(const Options& options);
 // Writes RGBA8 pixels (top row first) as a PNG; false when it cannot.
-bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<unsigned char>& rgba);

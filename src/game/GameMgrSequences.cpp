@@ -101,7 +101,8 @@ engine::Sequence GameMgr::SubLevelTransition() {
         const float dt = scene().clock().deltaTime();
         for (Ball* b : carried)
             if (b->transform()->position().y > 8 - offset * (c + 1))
-                b->transform()->SetPosition(MoveTowards(b->transform()->position(), gather, 60 * dt));
+                b->transform()->SetPosition(
+                    MoveTowards(b->transform()->position(), gather, 60 * dt));
         if (cam)
             cam->SetPosition(Vec3(0, 5 - offset * c - offset * t / 0.6f, -60) + _cameraOffset +
                              extra * (t / 0.6f));
@@ -194,7 +195,8 @@ engine::Sequence GameMgr::ShowFinishMenu() {
             addBallsButton->Init([] {},
                                  [this, addBalls] {
                                      additionalBallsOutput->gameObject()->SetActive(true);
-                                     additionalBallsOutput->text = Localization::Translate("+10 balls");
+                                     additionalBallsOutput->text =
+                                         Localization::Translate("+10 balls");
                                      addBalls(10);
                                  });
         }

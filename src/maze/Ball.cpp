@@ -12,7 +12,8 @@ void Ball::Init() {
 }
 
 void Ball::SetColor(const engine::Rgba& color) {
-    if (auto* r = gameObject()->GetComponent<engine::MeshRenderer>()) r->material()->SetColor(color);
+    if (auto* r = gameObject()->GetComponent<engine::MeshRenderer>())
+        r->material()->SetColor(color);
 }
 
 void Ball::ForceRemove() {

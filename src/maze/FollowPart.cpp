@@ -16,7 +16,8 @@ void FollowPart::SetColor(const engine::Rgba& color, float a) {
     auto* renderer = rendererPart->GetComponent<engine::MeshRenderer>();
     if (!renderer) return;
     const float w = 1 - a;
-    renderer->material()->SetColor({color.r * a + w, color.g * a + w, color.b * a + w, color.a * a + w});
+    renderer->material()->SetColor(
+        {color.r * a + w, color.g * a + w, color.b * a + w, color.a * a + w});
 }
 
 void FollowPart::ReInit() {

@@ -151,7 +151,8 @@ void Maze::Resume() {
 
 void Maze::Complete() {
     const int level = levelMgr ? levelMgr->GetLevel() : 1;
-    std::int64_t amount = static_cast<std::int64_t>(level) * static_cast<std::int64_t>(ballsList.size());
+    std::int64_t amount =
+        static_cast<std::int64_t>(level) * static_cast<std::int64_t>(ballsList.size());
     if (_isPerfEnabled) amount *= 2;
     Credit(amount, static_cast<int>(amount));
     _isActive = false;
@@ -161,7 +162,8 @@ void Maze::TurnCollider(bool isEnabled) {
     backKeeper->SetActive(isEnabled);
     frontKeeper->SetActive(isEnabled);
     if (!mazeParts) return;
-    for (IPoolable* p : mazeParts->used) physics_links::SetBoxColliderEnabled(p->gameObject(), isEnabled);
+    for (IPoolable* p : mazeParts->used)
+        physics_links::SetBoxColliderEnabled(p->gameObject(), isEnabled);
 }
 
 IPoolable* Maze::Take(Pool* pool) {

@@ -85,7 +85,8 @@ public:
                          float additionalDepth = 0.4f);
     void GenerateLerp(float radius, float angleFrom, float angleTo, float depth, float diff = 4);
     void GenerateBlock(float radius1, float radius2, float angle, float depth = 1);
-    void GenerateCircle(float radius, int chainsCnt, std::vector<int> brokenChains, float depth = 1);
+    void GenerateCircle(float radius, int chainsCnt, std::vector<int> brokenChains,
+                        float depth = 1);
     void GenerateCornerArc(float angle, float radius, bool isLeft, bool isUp, float depth);
     void SetBackside(int what, float size);
 
@@ -118,7 +119,9 @@ public:
     float ballsScale() const { return _ballsScale; }
     engine::Vec3 ballsCentre() const { return _ballsCentre; }
     bool isPerfEnabled() const { return _isPerfEnabled; }
-    const std::vector<std::vector<FollowPart*>>& followPartBlocks() const { return _followPartBlocks; }
+    const std::vector<std::vector<FollowPart*>>& followPartBlocks() const {
+        return _followPartBlocks;
+    }
     int followPartIndex() const { return _followPartIndex; }
     // Pieces a pool could not hand out during the last build (logged once).
     int skippedPieces() const { return _skippedPieces; }

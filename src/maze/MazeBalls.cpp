@@ -42,9 +42,9 @@ void Maze::GenerateBalls() {
         if (!ball) break;  // the pool is sized for the largest level; never seen
         ball->transform()->SetParent(balls->transform(), true);
         const float z = engine::SeededRandom::RangeFloat(-1, 1);
-        ball->transform()->SetLocalPosition(
-            _ballsCentre + engine::Vec3(_ballsScale * (q - half) * 4.0f / c,
-                                        _ballsScale * (r - half) * 4.0f / c, z));
+        ball->transform()->SetLocalPosition(_ballsCentre +
+                                            engine::Vec3(_ballsScale * (q - half) * 4.0f / c,
+                                                         _ballsScale * (r - half) * 4.0f / c, z));
         const float s = 11.0f / c;
         ball->transform()->SetLocalScale({s, s, s});
         ball->Init();

@@ -34,11 +34,21 @@ void Maze::GenerateLevel(int level, int subLevel) {
     bool generated = false;
     if (L >= 1 && L <= 5) {
         switch (L) {
-            case 1: GenerateLevel1(S); break;
-            case 2: GenerateLevel2(S); break;
-            case 3: GenerateLevel3(); break;
-            case 4: GenerateLevel4(S); break;
-            default: GenerateLevel5(S); break;
+            case 1:
+                GenerateLevel1(S);
+                break;
+            case 2:
+                GenerateLevel2(S);
+                break;
+            case 3:
+                GenerateLevel3();
+                break;
+            case 4:
+                GenerateLevel4(S);
+                break;
+            default:
+                GenerateLevel5(S);
+                break;
         }
     } else if (L == 6 && (S == 0 || !filled)) {
         GenerateLevel6(S);
@@ -94,9 +104,15 @@ void Maze::GenerateLevel(int level, int subLevel) {
         const bool shouldCleanRedundant = Draw(0, 2) == 0 && !filled;
         MazeGraph graph;
         switch (shape) {
-            case Shape::Hexa: GenerateLevelHexa(graph, L, shouldCleanRedundant); break;
-            case Shape::Triangle: GenerateLevelTriangle(graph, L, false); break;
-            case Shape::Square: GenerateLevelSquare(graph, L, shouldCleanRedundant); break;
+            case Shape::Hexa:
+                GenerateLevelHexa(graph, L, shouldCleanRedundant);
+                break;
+            case Shape::Triangle:
+                GenerateLevelTriangle(graph, L, false);
+                break;
+            case Shape::Square:
+                GenerateLevelSquare(graph, L, shouldCleanRedundant);
+                break;
             case Shape::Ring:
                 GenerateLevelCircle(graph, layers, angles, (layers * angles * 4) / 5,
                                     isDeadEndPresent, shouldCleanRedundant);
@@ -114,12 +130,23 @@ void Maze::GenerateLevelCircle(MazeGraph& graph, int layers, int angles, int min
     AllocateFollorStart(0, {10, 2.5f, w + 10});
     for (const MazeBuildCommand& c : list) {
         switch (c.type) {
-            case 1: GenerateLerp(c.radius, c.angle1, c.angle2, w, 4); break;
-            case 2: GenerateBlock(c.radius1, c.radius2, c.angle, w); break;
-            case 4: GenerateFillArc(c.radius1, c.radius2, c.angle1, c.angle2); break;
-            case 8: GenerateCornerArc(c.angle, c.radius, c.isLeft, c.isUp, w); break;
-            case 12: GenerateFollowArc(c.radius1, c.radius2, c.angle1, c.angle2); break;
-            default: break;
+            case 1:
+                GenerateLerp(c.radius, c.angle1, c.angle2, w, 4);
+                break;
+            case 2:
+                GenerateBlock(c.radius1, c.radius2, c.angle, w);
+                break;
+            case 4:
+                GenerateFillArc(c.radius1, c.radius2, c.angle1, c.angle2);
+                break;
+            case 8:
+                GenerateCornerArc(c.angle, c.radius, c.isLeft, c.isUp, w);
+                break;
+            case 12:
+                GenerateFollowArc(c.radius1, c.radius2, c.angle1, c.angle2);
+                break;
+            default:
+                break;
         }
     }
     SetBackside(0, 17.5f);
@@ -216,7 +243,8 @@ void Maze::GenerateLevelTriangle(MazeGraph& graph, int level, bool /*shouldClean
     const auto base = graph.GenerateBaseOfTriangle(size);
     SetBackside(2, backside);
     AllocateFollorStart(2, Vec3(0));
-    for (const MazeBuildCommand& c : base) GenerateFollowTriangle(V3(c.point1), c.size, c.isUp, true);
+    for (const MazeBuildCommand& c : base)
+        GenerateFollowTriangle(V3(c.point1), c.size, c.isUp, true);
     for (const MazeBuildCommand& c : list) {
         if (c.type == 14)
             GenerateFollowTriangle(V3(c.point1), c.size, c.isUp, false);
@@ -231,16 +259,28 @@ void Maze::GenerateLevelBoss(int level, int subLevel) {
     _perfectMultiplier = 2;
     const int c = Draw(0, 2);
     MazeGraph graph;
-    const auto list = graph.GenerateBoss(9, level == 10 ? 100 : 130, c == 0, level > 19 && subLevel == 1);
+    const auto list =
+        graph.GenerateBoss(9, level == 10 ? 100 : 130, c == 0, level > 19 && subLevel == 1);
     AllocateFollorStart(0, {10, 2.5f, 10.6f});
     for (const MazeBuildCommand& cmd : list) {
         switch (cmd.type) {
-            case 1: GenerateLerp(cmd.radius, cmd.angle1, cmd.angle2, 0.6f, 12); break;
-            case 2: GenerateBlock(cmd.radius1, cmd.radius2, cmd.angle, 0.6f); break;
-            case 4: GenerateFillArc(cmd.radius1, cmd.radius2, cmd.angle1, cmd.angle2); break;
-            case 8: GenerateCornerArc(cmd.angle, cmd.radius, cmd.isLeft, cmd.isUp, 0.6f); break;
-            case 12: GenerateFollowArc(cmd.radius1, cmd.radius2, cmd.angle1, cmd.angle2); break;
-            default: break;
+            case 1:
+                GenerateLerp(cmd.radius, cmd.angle1, cmd.angle2, 0.6f, 12);
+                break;
+            case 2:
+                GenerateBlock(cmd.radius1, cmd.radius2, cmd.angle, 0.6f);
+                break;
+            case 4:
+                GenerateFillArc(cmd.radius1, cmd.radius2, cmd.angle1, cmd.angle2);
+                break;
+            case 8:
+                GenerateCornerArc(cmd.angle, cmd.radius, cmd.isLeft, cmd.isUp, 0.6f);
+                break;
+            case 12:
+                GenerateFollowArc(cmd.radius1, cmd.radius2, cmd.angle1, cmd.angle2);
+                break;
+            default:
+                break;
         }
     }
     SetBackside(0, 32.5f);

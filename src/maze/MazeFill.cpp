@@ -40,7 +40,9 @@ void Maze::FollorPartsInit() {
 void Maze::AllocateFollorStart(int type, Vec3 scale) {
     if (!HasCohortFlag("Follow")) return;
     std::vector<FollowPart*> block;
-    FollowPart* middle = type == 0 ? circleMiddleFollowPart : type == 1 ? squareMiddleFollowPart : nullptr;
+    FollowPart* middle = type == 0   ? circleMiddleFollowPart
+                         : type == 1 ? squareMiddleFollowPart
+                                     : nullptr;
     if (middle) {
         middle->gameObject()->SetActive(true);
         middle->transform()->SetLocalScale(scale);

@@ -12,7 +12,9 @@ struct Layout {
     void Origin(float a, float b, float c) { m.AllocateFollorStart(0, {a, b, c}); }
     void Arc(float r, float from, float to) { m.GenerateLerp(r, from, to, 1, 4); }
     void Block(float r1, float r2, float angle) { m.GenerateBlock(r1, r2, angle, 1); }
-    void Corner(float angle, float r, bool left, bool up) { m.GenerateCornerArc(angle, r, left, up, 1); }
+    void Corner(float angle, float r, bool left, bool up) {
+        m.GenerateCornerArc(angle, r, left, up, 1);
+    }
     void Fill(float r1, float r2, float from, float to) { m.GenerateFillArc(r1, r2, from, to); }
     void Guide(float r1, float r2, float from, float to) { m.GenerateFollowArc(r1, r2, from, to); }
     void Ring(float r, std::vector<int> broken) { m.GenerateCircle(r, 30, std::move(broken), 1); }

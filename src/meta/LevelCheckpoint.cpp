@@ -25,7 +25,8 @@ void LevelCheckpoint::Init() {
 void LevelCheckpoint::Show() { StartSequence(Appear()); }
 
 static void SetIconSize(engine::Image* icon, float s) {
-    if (auto* rt = icon->gameObject()->GetComponent<engine::RectTransform>()) rt->sizeDelta = {s, s};
+    if (auto* rt = icon->gameObject()->GetComponent<engine::RectTransform>())
+        rt->sizeDelta = {s, s};
 }
 
 engine::Sequence LevelCheckpoint::Appear() {

@@ -12,12 +12,14 @@
 namespace {
 
 engine::Vec2 ScreenSize() {
-    return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    return {static_cast<float>(engine::Screen::width()),
+            static_cast<float>(engine::Screen::height())};
 }
 
 float CanvasScale(const engine::SceneObject* o) {
     for (const engine::Transform* t = o->transform(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) return c->ScaleFactor(ScreenSize());
+        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>())
+            return c->ScaleFactor(ScreenSize());
     return 1;
 }
 

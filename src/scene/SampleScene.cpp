@@ -9,7 +9,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ServiceOverlays.h"
-#include "ui/FinishAnimationMgr.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -22,6 +21,7 @@
 #include "scene/SceneKit.h"
 #include "scene/SceneMaze.h"
 #include "scene/SceneMeta.h"
+#include "ui/FinishAnimationMgr.h"
 #include "ui/UIMgr.h"
 
 using namespace engine;

@@ -59,7 +59,7 @@ std::shared_ptr<engine::Mesh> CornerFillet() {
     const int steps = 8;
     for (int i = 1; i < steps; ++i) {
         const float a = -3.14159265f / 2 - 3.14159265f / 2 * i / steps;
-        outline.push_back({0.45f + 1.05f * std::cos(a) , 0.45f + 1.05f * std::sin(a)});
+        outline.push_back({0.45f + 1.05f * std::cos(a), 0.45f + 1.05f * std::sin(a)});
     }
     outline.push_back({-0.6f, 0.45f});
     auto mesh = m::Prism(outline, 1, 30);

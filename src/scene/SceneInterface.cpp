@@ -42,7 +42,8 @@ ProgressPanelV2* BuildProgressBar(engine::Scene& s, Transform* parent) {
     kit::Panel(s, "Track", t, kCentre, {0, 0}, {470, 30}, Hex(0x323232, 0.35f), 15);
     bar->progressFiller = kit::Panel(s, "Filler", t, kCentre, {0, 0}, {470, 30}, Hex(0x5BA6F0), 15);
     bar->progressFiller->fillMethod = engine::FillMethod::Horizontal;
-    for (float x : {-320.0f, 320.0f}) kit::Panel(s, "Disc", t, kCentre, {x, 0}, {110, 110}, kWhite, 55);
+    for (float x : {-320.0f, 320.0f})
+        kit::Panel(s, "Disc", t, kCentre, {x, 0}, {110, 110}, kWhite, 55);
     bar->LevelFromOutput = kit::Label(s, "LevelFrom", t, kCentre, {-320, 0}, {110, 110}, 52, kInk);
     bar->LevelToOutput = kit::Label(s, "LevelTo", t, kCentre, {320, 0}, {110, 110}, 52, kInk);
     for (int k = 0; k < 3; ++k) {
@@ -52,7 +53,8 @@ ProgressPanelV2* BuildProgressBar(engine::Scene& s, Transform* parent) {
         cp->filler = kit::Panel(s, "Filler", marker->transform(), kCentre, {0, 0}, {52, 52},
                                 LevelCheckpoint::finalColor, 26);
         cp->filler->fillMethod = engine::FillMethod::Radial360;
-        cp->checkIcon = kit::Panel(s, "Check", marker->transform(), kCentre, {0, 0}, {100, 100}, kWhite, 0);
+        cp->checkIcon =
+            kit::Panel(s, "Check", marker->transform(), kCentre, {0, 0}, {100, 100}, kWhite, 0);
         kit::Tick(s, cp->checkIcon->transform(), 100, kInk);
         cp->checkIcon->color = {1, 1, 1, 0};
         bar->levelCheckpoints.push_back(cp);
@@ -67,16 +69,18 @@ ProgressPanelV2* BuildProgressBar(engine::Scene& s, Transform* parent) {
 SceneObject* BuildOldProgress(engine::Scene& s, Transform* parent, LevelMgr* lm) {
     SceneObject* old = kit::Ui(s, "ProgressPanel", parent, kTop, {0, -420}, {500, 60});
     for (int i = 0; i < 4; ++i)
-        lm->subLevelProgressPoints.push_back(
-            kit::Panel(s, "Point" + std::to_string(i), old->transform(), kCentre, {0, 0}, {40, 40}, kInk, 20)
-                ->gameObject());
+        lm->subLevelProgressPoints.push_back(kit::Panel(s, "Point" + std::to_string(i),
+                                                        old->transform(), kCentre, {0, 0}, {40, 40},
+                                                        kInk, 20)
+                                                 ->gameObject());
     return old;
 }
 
 template <class T>
-T* Button(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-          Rgba color, const std::string& caption, float font = 70) {
-    return kit::ButtonObject(s, name, parent, anchor, pos, size, color, caption, font)->AddComponent<T>();
+T* Button(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
+          Vec2 size, Rgba color, const std::string& caption, float font = 70) {
+    return kit::ButtonObject(s, name, parent, anchor, pos, size, color, caption, font)
+        ->AddComponent<T>();
 }
 
 PlusLiveButton* Offer(engine::Scene& s, const std::string& name, Transform* parent, Vec2 pos,
@@ -86,7 +90,8 @@ PlusLiveButton* Offer(engine::Scene& s, const std::string& name, Transform* pare
     ring->fillMethod = engine::FillMethod::Horizontal;
     SceneObject* o = ring->gameObject();
     o->AddComponent<engine::Button>();
-    kit::Panel(s, "Face", o->transform(), kCentre, {0, 0}, {540, 150}, Hex(0xFFB547), 75)->raycastTarget = false;
+    kit::Panel(s, "Face", o->transform(), kCentre, {0, 0}, {540, 150}, Hex(0xFFB547), 75)
+        ->raycastTarget = false;
     kit::Label(s, "Caption", o->transform(), kCentre, {30, 0}, {520, 150}, 64, kWhite, caption);
     kit::Label(s, "Ad", o->transform(), kCentre, {-205, 0}, {100, 100}, 46, kWhite, "AD");
     auto* offer = o->AddComponent<PlusLiveButton>();
@@ -99,10 +104,12 @@ void BuildStartMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     ui.startMenu = kit::UiFill(s, "StartMenu", ui.gameView->transform());
     Transform* t = ui.startMenu->transform();
     lm->startMenuScoreOutput = kit::Label(s, "Score", t, kTop, {0, -330}, {800, 140}, 110, kWhite);
-    kit::Label(s, "Hint", t, kBottom, {0, 330}, {1000, 120}, 56, kWhite, "Circle your finger to turn the maze");
+    kit::Label(s, "Hint", t, kBottom, {0, 330}, {1000, 120}, 56, kWhite,
+               "Circle your finger to turn the maze");
     ui.helperV1 = kit::Ui(s, "HelperV1", t, kBottom, {0, 520}, {300, 300});
     // A fingertip that taps; the hint text above says what to do.
-    kit::Panel(s, "Fingertip", ui.helperV1->transform(), kCentre, {0, 0}, {110, 110}, Hex(0xFFFFFF, 0.85f), 55)
+    kit::Panel(s, "Fingertip", ui.helperV1->transform(), kCentre, {0, 0}, {110, 110},
+               Hex(0xFFFFFF, 0.85f), 55)
         ->raycastTarget = false;
     ui.helperV2 = kit::Ui(s, "HelperV2", t, kCentre, {0, 0}, {1, 1});
     ui.helperV2->SetActive(false);
@@ -122,8 +129,10 @@ void BuildFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     Transform* c = card->transform();
     kit::Label(s, "Header", c, kTop, {0, -95}, {800, 120}, 86, kInk, "Level complete!");
     lm->finishMenuScoreOutput = kit::Label(s, "Score", c, kCentre, {0, 20}, {800, 170}, 150, kBlue);
-    lm->finishMenuBestScoreOutput = kit::Label(s, "Best", c, kBottom, {0, 110}, {800, 90}, 60, kInk);
-    ui.additionalBallsOutput = kit::Label(s, "AddedBalls", t, kCentre, {0, -180}, {900, 260}, 200, kOrange);
+    lm->finishMenuBestScoreOutput =
+        kit::Label(s, "Best", c, kBottom, {0, 110}, {800, 90}, 60, kInk);
+    ui.additionalBallsOutput =
+        kit::Label(s, "AddedBalls", t, kCentre, {0, -180}, {900, 260}, 200, kOrange);
     ui.additionalBallsOutput->gameObject()->SetActive(false);
     auto* next = Button<FinishButton>(s, "ContinueButton", t, kBottom, {0, 330}, {620, 170}, kGreen,
                                       "Continue", 80);
@@ -135,15 +144,18 @@ void BuildFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     fresh->isContinue = false;
     fresh->levelMgr = lm;
     ui.addBallsButton = Offer(s, "AddBallsOffer", t, {0, -430}, "+10 balls", ui.continueButton);
-    ui.doubleBallsButton = Offer(s, "DoubleBallsOffer", t, {0, -430}, "+40 balls", ui.continueButton);
+    ui.doubleBallsButton =
+        Offer(s, "DoubleBallsOffer", t, {0, -430}, "+40 balls", ui.continueButton);
     ui.finishMenu->SetActive(false);
 }
 
 void BuildAltFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm, UIMgr* uiMgr) {
     SceneObject* alt = kit::UiFill(s, "AltFinishMenu", ui.gameView->transform());
     Transform* t = alt->transform();
-    lm->altFinishMenuScoreOutput = kit::Label(s, "Score", t, kCentre, {0, 400}, {800, 160}, 130, kWhite);
-    lm->altFinishMenuBestScoreOutput = kit::Label(s, "Best", t, kCentre, {0, 280}, {800, 90}, 60, kWhite);
+    lm->altFinishMenuScoreOutput =
+        kit::Label(s, "Score", t, kCentre, {0, 400}, {800, 160}, 130, kWhite);
+    lm->altFinishMenuBestScoreOutput =
+        kit::Label(s, "Best", t, kCentre, {0, 280}, {800, 90}, 60, kWhite);
     uiMgr->incomeOutput = kit::Label(s, "Income", t, kCentre, {0, 120}, {800, 120}, 90, kGreen);
     uiMgr->plusLiveButton = Offer(s, "DoubleIncomeOffer", t, {0, -150}, "x2 income", nullptr);
     uiMgr->altFinishMenu = alt;
@@ -153,33 +165,37 @@ void BuildAltFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm, UIMgr
 void BuildBanners(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
     Transform* t = ui.gameView->transform();
     SceneObject* perfect = kit::Ui(s, "PerfectContainer", t, kCentre, {0, -600}, {900, 300});
-    uiMgr->perfectHeader =
-        kit::Label(s, "Header", perfect->transform(), kCentre, {0, 60}, {900, 160}, 140, kWhite, "PERFECT!");
+    uiMgr->perfectHeader = kit::Label(s, "Header", perfect->transform(), kCentre, {0, 60},
+                                      {900, 160}, 140, kWhite, "PERFECT!");
     uiMgr->perfectAddScoreOutput =
         kit::Label(s, "Bonus", perfect->transform(), kCentre, {0, -80}, {900, 120}, 90, kWhite);
     uiMgr->perfectContainer = perfect;
     perfect->SetActive(false);
-    uiMgr->bossLevelLabel = kit::Label(s, "BossLabel", t, kCentre, {0, 560}, {900, 200}, 115, kInk, "BOSS LEVEL");
+    uiMgr->bossLevelLabel =
+        kit::Label(s, "BossLabel", t, kCentre, {0, 560}, {900, 200}, 115, kInk, "BOSS LEVEL");
     uiMgr->bossLevelLabel->gameObject()->SetActive(false);
 }
 
 void BuildCornerButtons(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
     Transform* t = ui.startMenu->transform();
-    auto* s1 = Button<SettingsButton>(s, "Settings1", t, {1, 1}, {-100, -300}, {120, 120}, Hex(0x000000, 0.25f),
-                                      "Dev", 44);
+    auto* s1 = Button<SettingsButton>(s, "Settings1", t, {1, 1}, {-100, -300}, {120, 120},
+                                      Hex(0x000000, 0.25f), "Dev", 44);
     s1->uiMgr = uiMgr;
     uiMgr->settings1 = s1->gameObject();
     auto* s2 = Button<SettingsOptionButton>(s, "Settings2", t, {1, 1}, {-100, -440}, {120, 120},
                                             Hex(0x000000, 0.25f), "Opt", 44);
     s2->uiMgr = uiMgr;
     uiMgr->settings2 = s2->gameObject();
-    Button<GameCenterButton>(s, "Leaderboard", t, {0, 1}, {100, -300}, {120, 120}, Hex(0x000000, 0.25f), "Top", 44);
-    Button<GDPROpenButton>(s, "Privacy", t, {0, 1}, {100, -440}, {120, 120}, Hex(0x000000, 0.25f), "Info", 40);
+    Button<GameCenterButton>(s, "Leaderboard", t, {0, 1}, {100, -300}, {120, 120},
+                             Hex(0x000000, 0.25f), "Top", 44);
+    Button<GDPROpenButton>(s, "Privacy", t, {0, 1}, {100, -440}, {120, 120}, Hex(0x000000, 0.25f),
+                           "Info", 40);
 }
 
 void BuildSkipButton(engine::Scene& s, GameInterface& ui) {
-    ui.skipLevelButton = Button<SkipLevelButton>(s, "SkipLevelButton", ui.gameView->transform(), {1, 0},
-                                                 {-190, 200}, {300, 120}, kOrange, "Skip >", 60);
+    ui.skipLevelButton =
+        Button<SkipLevelButton>(s, "SkipLevelButton", ui.gameView->transform(), {1, 0}, {-190, 200},
+                                {300, 120}, kOrange, "Skip >", 60);
     ui.skipLevelButton->gameObject()->SetActive(false);
 }
 
@@ -202,12 +218,16 @@ engine::Template PaperTemplate() {
 }
 
 void BuildFeedback(engine::Scene& s, GameInterface& ui) {
-    SceneObject* holder = kit::Ui(s, "ScoreIncrementDisplay", ui.gameView->transform(), kTop, {0, 0}, {10, 10});
+    SceneObject* holder =
+        kit::Ui(s, "ScoreIncrementDisplay", ui.gameView->transform(), kTop, {0, 0}, {10, 10});
     ui.popups = holder->AddComponent<ScoreIncrementDisplayMgr>();
-    ui.popups->scoreIncrementPool = kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 90);
-    SceneObject* fx = kit::Ui(s, "FinishAnimation", ui.canvas->transform(), kCentre, {0, 0}, {10, 10});
+    ui.popups->scoreIncrementPool =
+        kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 90);
+    SceneObject* fx =
+        kit::Ui(s, "FinishAnimation", ui.canvas->transform(), kCentre, {0, 0}, {10, 10});
     ui.celebration = fx->AddComponent<FinishAnimationMgr>();
-    ui.celebration->finishAnimationParts = kit::MakePool(s, "PaperPool", fx->transform(), PaperTemplate(), 200);
+    ui.celebration->finishAnimationParts =
+        kit::MakePool(s, "PaperPool", fx->transform(), PaperTemplate(), 200);
 }
 
 }  // namespace
@@ -223,8 +243,8 @@ GameInterface BuildGameInterface(engine::Scene& s, LevelMgr* lm, UIMgr* uiMgr) {
     ui.progressPanel = BuildProgressBar(s, ui.gameView->transform());
     lm->progressPanelV2 = ui.progressPanel;
     lm->progressPanel = BuildOldProgress(s, ui.gameView->transform(), lm);
-    lm->levelOutput = kit::Label(s, "LevelCaption", ui.gameView->transform(), kTop, {0, -240}, {600, 70}, 48,
-                                 Hex(0xFFFFFF, 0.9f));
+    lm->levelOutput = kit::Label(s, "LevelCaption", ui.gameView->transform(), kTop, {0, -240},
+                                 {600, 70}, 48, Hex(0xFFFFFF, 0.9f));
     BuildStartMenu(s, ui, lm);
     BuildGameMenu(s, ui, lm);
     BuildFinishMenu(s, ui, lm);

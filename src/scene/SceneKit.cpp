@@ -36,7 +36,8 @@ engine::MeshRenderer* AddRenderer(SceneObject* o, std::shared_ptr<engine::Mesh> 
     return r;
 }
 
-Pool* MakePool(engine::Scene& s, const std::string& name, Transform* parent, engine::Template part, int size) {
+Pool* MakePool(engine::Scene& s, const std::string& name, Transform* parent, engine::Template part,
+               int size) {
     SceneObject* o = s.CreateObject(name, parent);
     Pool* p = o->AddComponent<Pool>();
     p->poolPart = std::move(part);
@@ -44,8 +45,8 @@ Pool* MakePool(engine::Scene& s, const std::string& name, Transform* parent, eng
     return p;
 }
 
-SceneObject* Ui(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                Vec2 size) {
+SceneObject* Ui(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
+                Vec2 position, Vec2 size) {
     SceneObject* o = s.CreateObject(name, parent);
     auto* rt = o->AddComponent<engine::RectTransform>();
     rt->SetAnchor(anchor);
@@ -60,8 +61,8 @@ SceneObject* UiFill(engine::Scene& s, const std::string& name, Transform* parent
     return o;
 }
 
-engine::Text* Label(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                    Vec2 size, float fontSize, Rgba color, const std::string& text) {
+engine::Text* Label(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
+                    Vec2 position, Vec2 size, float fontSize, Rgba color, const std::string& text) {
     auto* t = Ui(s, name, parent, anchor, position, size)->AddComponent<engine::Text>();
     t->fontSize = fontSize;
     t->color = color;
@@ -69,8 +70,8 @@ engine::Text* Label(engine::Scene& s, const std::string& name, Transform* parent
     return t;
 }
 
-engine::Image* Panel(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                     Vec2 size, Rgba color, float corner) {
+engine::Image* Panel(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
+                     Vec2 position, Vec2 size, Rgba color, float corner) {
     auto* img = Ui(s, name, parent, anchor, position, size)->AddComponent<engine::Image>();
     img->color = color;
     img->cornerRadius = corner;
@@ -78,12 +79,14 @@ engine::Image* Panel(engine::Scene& s, const std::string& name, Transform* paren
 }
 
 SceneObject* ButtonObject(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
-                          Vec2 position, Vec2 size, Rgba color, const std::string& caption, float fontSize) {
+                          Vec2 position, Vec2 size, Rgba color, const std::string& caption,
+                          float fontSize) {
     engine::Image* img = Panel(s, name, parent, anchor, position, size, color, size.y * 0.5f);
     SceneObject* o = img->gameObject();
     o->AddComponent<engine::Button>();
     if (!caption.empty())
-        Label(s, "Caption", o->transform(), {0.5f, 0.5f}, {0, 0}, size, fontSize, {1, 1, 1, 1}, caption);
+        Label(s, "Caption", o->transform(), {0.5f, 0.5f}, {0, 0}, size, fontSize, {1, 1, 1, 1},
+              caption);
     return o;
 }
 

@@ -30,7 +30,8 @@ SceneObject* Object(engine::Scene& s, const std::string& name, Transform* parent
 engine::MeshRenderer* AddRenderer(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
                                   std::shared_ptr<engine::Material> material, bool shadows = true);
 // A pool under parent, filled when the scene wakes.
-Pool* MakePool(engine::Scene& s, const std::string& name, Transform* parent, engine::Template part, int size);
+Pool* MakePool(engine::Scene& s, const std::string& name, Transform* parent, engine::Template part,
+               int size);
 
 // Interface: an element with a rectangle, anchored at a point of its parent.
 SceneObject* Ui(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
@@ -38,7 +39,8 @@ SceneObject* Ui(engine::Scene& s, const std::string& name, Transform* parent, Ve
 // Stretched over the whole parent.
 SceneObject* UiFill(engine::Scene& s, const std::string& name, Transform* parent);
 engine::Text* Label(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
-                    Vec2 position, Vec2 size, float fontSize, Rgba color, const std::string& text = "");
+                    Vec2 position, Vec2 size, float fontSize, Rgba color,
+                    const std::string& text = "");
 engine::Image* Panel(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
                      Vec2 position, Vec2 size, Rgba color, float corner = 0);
 // A rounded button with a caption; returns its object.

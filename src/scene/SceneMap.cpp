@@ -53,16 +53,19 @@ std::shared_ptr<engine::Mesh> NodeMaze(int shape) {
         }
         // The rim as one bar per side, with a gap on the first side.
         for (int k = 1; k < sides; ++k) {
-            const Vec2 a = (outer[k] + inner[k]) * 0.5f, b = (outer[(k + 1) % sides] + inner[(k + 1) % sides]) * 0.5f;
+            const Vec2 a = (outer[k] + inner[k]) * 0.5f,
+                       b = (outer[(k + 1) % sides] + inner[(k + 1) % sides]) * 0.5f;
             const Vec2 d = b - a;
             auto bar = m::Box({glm::length(d) + 8, 8, 20});
             const float ang = std::atan2(d.y, d.x);
             for (auto& p : bar->positions) {
-                const Vec2 r(p.x * std::cos(ang) - p.y * std::sin(ang), p.x * std::sin(ang) + p.y * std::cos(ang));
+                const Vec2 r(p.x * std::cos(ang) - p.y * std::sin(ang),
+                             p.x * std::sin(ang) + p.y * std::cos(ang));
                 p = Vec3(r + (a + b) * 0.5f, p.z);
             }
             for (auto& n : bar->normals) {
-                const Vec2 r(n.x * std::cos(ang) - n.y * std::sin(ang), n.x * std::sin(ang) + n.y * std::cos(ang));
+                const Vec2 r(n.x * std::cos(ang) - n.y * std::sin(ang),
+                             n.x * std::sin(ang) + n.y * std::cos(ang));
                 n = Vec3(r, n.z);
             }
             add(bar);
@@ -73,7 +76,8 @@ std::shared_ptr<engine::Mesh> NodeMaze(int shape) {
     // From the maze plane (x-y, depth z) to the node's flat x-z frame.
     for (auto& p : mesh->positions) p = Vec3(p.x, p.z, p.y);
     for (auto& n : mesh->normals) n = Vec3(n.x, n.z, n.y);
-    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+        std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
     mesh->RecalculateBounds();
     return mesh;
 }
@@ -87,8 +91,8 @@ NodeMeshes MakeNodeMeshes() {
     return n;
 }
 
-engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAssets& a, engine::Camera* camera,
-                              Transform* labels) {
+engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAssets& a,
+                              engine::Camera* camera, Transform* labels) {
     auto mazeOld = kit::Lit("MapMazeClassic", {1, 1, 1, 1}, 0.3f);
     auto mazeNew = kit::Lit("MapMazeNewStyle", {1, 1, 1, 1}, 0.6f);
     auto unlocked = kit::Lit("MapPlate", {1, 1, 1, 1}, 0.2f);
@@ -121,19 +125,21 @@ engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAs
                 // Interface parts that follow the node on screen.
                 SceneObject* label = kit::Ui(s, "NodeLabel", labels, {0, 0}, {0, 0}, {10, 10});
                 const float k = 1920.0f / (2 * kMapDistance * std::tan(glm::radians(30.0f)));
-                node->gauge = kit::Ui(s, "Gauge", label->transform(), {0.5f, 0.5f}, {0, 0}, {3.72f * k, 22});
+                node->gauge =
+                    kit::Ui(s, "Gauge", label->transform(), {0.5f, 0.5f}, {0, 0}, {3.72f * k, 22});
                 node->gauge->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
                 // The bar runs between the two plates' rims, not across them.
                 const float rim = 0.7f * k, span = 3.72f * k - 2 * rim;
                 const float mid = rim + span / 2 - 3.72f * k / 2;
-                kit::Panel(s, "Track", node->gauge->transform(), {0.5f, 0.5f}, {mid, 0}, {span, 22}, gaugeBack, 11);
-                node->gaugeProgress = kit::Panel(s, "Fill", node->gauge->transform(), {0.5f, 0.5f}, {mid, 0},
-                                                 {span, 22}, Hex(0x5BA6F0), 11);
+                kit::Panel(s, "Track", node->gauge->transform(), {0.5f, 0.5f}, {mid, 0}, {span, 22},
+                           gaugeBack, 11);
+                node->gaugeProgress = kit::Panel(s, "Fill", node->gauge->transform(), {0.5f, 0.5f},
+                                                 {mid, 0}, {span, 22}, Hex(0x5BA6F0), 11);
                 node->gaugeProgress->fillMethod = engine::FillMethod::Horizontal;
-                node->text = kit::Label(s, "Number", label->transform(), {0.5f, 0.5f}, {0, 0.9f * k}, {220, 120},
-                                        78, {1, 1, 1, 1});
-                engine::Image* tick = kit::Panel(s, "Complete", label->transform(), {0.5f, 0.5f}, {0, 0.9f * k},
-                                                 {120, 120}, {1, 1, 1, 1}, 60);
+                node->text = kit::Label(s, "Number", label->transform(), {0.5f, 0.5f},
+                                        {0, 0.9f * k}, {220, 120}, 78, {1, 1, 1, 1});
+                engine::Image* tick = kit::Panel(s, "Complete", label->transform(), {0.5f, 0.5f},
+                                                 {0, 0.9f * k}, {120, 120}, {1, 1, 1, 1}, 60);
                 kit::Tick(s, tick->transform(), 120, {1, 1, 1, 1});
                 node->completeIcon = tick->gameObject();
                 label->SetActive(false);
@@ -208,11 +214,12 @@ void BuildLevelMap(engine::Scene& s, const SceneAssets& a, GameInterface& ui, co
     scroll->content = content;
     ui.mapView->AddComponent<MapDragInput>()->scroll = scroll;
 
-    auto* play = kit::ButtonObject(s, "PlayButton", view, {0.5f, 0}, {0, 260}, {560, 180}, Hex(0x35C46A), "Play", 90)
+    auto* play = kit::ButtonObject(s, "PlayButton", view, {0.5f, 0}, {0, 260}, {560, 180},
+                                   Hex(0x35C46A), "Play", 90)
                      ->AddComponent<StartLevelButton>();
     play->mapFeature = map;
-    auto* mapButton = kit::ButtonObject(s, "MapButton", ui.startMenu->transform(), {0, 0}, {130, 200}, {170, 120},
-                                        Hex(0x000000, 0.25f), "Map", 52)
+    auto* mapButton = kit::ButtonObject(s, "MapButton", ui.startMenu->transform(), {0, 0},
+                                        {130, 200}, {170, 120}, Hex(0x000000, 0.25f), "Map", 52)
                           ->AddComponent<MapButton>();
     mapButton->gameSystem = w.system;
     map->mapButton = mapButton->gameObject();

@@ -1,5 +1,7 @@
 #include "scene/SceneMaze.h"
 
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -14,8 +16,6 @@
 #include "maze/Maze.h"
 #include "maze/MazePart.h"
 #include "scene/SceneKit.h"
-
-#include <cmath>
 
 using engine::SceneObject;
 using engine::Template;
@@ -69,8 +69,8 @@ Template CornerTemplate(const SceneAssets& a) {
             }};
 }
 
-Template FillCellTemplate(const SceneAssets& a, const char* name, std::shared_ptr<engine::Mesh> mesh,
-                          bool hexagon) {
+Template FillCellTemplate(const SceneAssets& a, const char* name,
+                          std::shared_ptr<engine::Mesh> mesh, bool hexagon) {
     return {name, [a, name, mesh, hexagon](engine::Scene& s) {
                 SceneObject* o = s.CreateObject(name);
                 if (hexagon) o->transform()->SetLocalEulerAngles({90, 0, 0});
@@ -179,14 +179,18 @@ Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name,
     m->mazeParts = kit::MakePool(s, "MazeParts", t, WallTemplate(a), n.walls);
     m->cyllindersParts = kit::MakePool(s, "Cylinders", t, CapTemplate(a), n.caps);
     m->cornersParts = kit::MakePool(s, "Corners", t, CornerTemplate(a), n.corners);
-    m->trianglesPool = kit::MakePool(s, "Triangles", t, FillCellTemplate(a, "Triangle", a.triangle, false),
-                                     n.triangles);
-    m->hexasPool = kit::MakePool(s, "Hexagons", t, FillCellTemplate(a, "Hexagon", a.hexagon, true), n.hexagons);
-    m->followPartsPool = kit::MakePool(s, "Guides", t, GuideTemplate(a, "Guide", a.box, false, true), n.guides);
+    m->trianglesPool = kit::MakePool(
+        s, "Triangles", t, FillCellTemplate(a, "Triangle", a.triangle, false), n.triangles);
+    m->hexasPool = kit::MakePool(s, "Hexagons", t, FillCellTemplate(a, "Hexagon", a.hexagon, true),
+                                 n.hexagons);
+    m->followPartsPool =
+        kit::MakePool(s, "Guides", t, GuideTemplate(a, "Guide", a.box, false, true), n.guides);
     m->followTrianglePartsPool = kit::MakePool(
-        s, "GuideTriangles", t, GuideTemplate(a, "GuideTriangle", a.triangle, false, false), n.guideTriangles);
-    m->followHexaPartsPool = kit::MakePool(
-        s, "GuideHexagons", t, GuideTemplate(a, "GuideHexagon", a.hexagon, true, false), n.guideHexagons);
+        s, "GuideTriangles", t, GuideTemplate(a, "GuideTriangle", a.triangle, false, false),
+        n.guideTriangles);
+    m->followHexaPartsPool =
+        kit::MakePool(s, "GuideHexagons", t,
+                      GuideTemplate(a, "GuideHexagon", a.hexagon, true, false), n.guideHexagons);
     m->ballsPool = ballsPool;
     m->balls = kit::Object(s, "Balls", t);
     m->frontKeeper = KeeperPlate(s, t, "FrontKeeper", -3);
@@ -196,7 +200,9 @@ Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name,
     auto middle = [&](const char* mname, std::shared_ptr<engine::Mesh> mesh, bool disc) {
         SceneObject* o = GuideTemplate(a, mname, mesh, false, true).build(s);
         o->transform()->SetParent(t, false);
-        if (disc) o->GetComponent<FollowPart>()->rendererPart->transform()->SetLocalEulerAngles({90, 0, 0});
+        if (disc)
+            o->GetComponent<FollowPart>()->rendererPart->transform()->SetLocalEulerAngles(
+                {90, 0, 0});
         o->SetActive(false);
         return o->GetComponent<FollowPart>();
     };
@@ -274,7 +280,8 @@ MazeWorld BuildMazeWorld(engine::Scene& s, const SceneAssets& a, LevelMgr* level
     MazeWorld w;
     w.ballsPool = kit::MakePool(s, "BallsPool", nullptr, BallTemplate(a), sizes.balls);
     for (int k = 0; k < 3; ++k)
-        w.mazes.push_back(BuildMaze(s, a, "Maze" + std::to_string(k), w.ballsPool, levelMgr, popups, sizes));
+        w.mazes.push_back(
+            BuildMaze(s, a, "Maze" + std::to_string(k), w.ballsPool, levelMgr, popups, sizes));
     w.keeper = BuildKeeper(s, a);
     w.tubeEnding = BuildTube(s, a);
     w.bowlEnding = BuildBowl(s, a);

@@ -30,6 +30,7 @@ struct MazePoolSizes {
 MazeWorld BuildMazeWorld(engine::Scene& scene, const SceneAssets& assets, LevelMgr* levelMgr,
                          ScoreIncrementDisplayMgr* popups, const MazePoolSizes& sizes = {});
 // One maze slot with its pools (the ball pool is shared and given).
-Maze* BuildMaze(engine::Scene& scene, const SceneAssets& assets, const std::string& name, Pool* ballsPool,
-                LevelMgr* levelMgr, ScoreIncrementDisplayMgr* popups, const MazePoolSizes& sizes);
+Maze* BuildMaze(engine::Scene& scene, const SceneAssets& assets, const std::string& name,
+                Pool* ballsPool, LevelMgr* levelMgr, ScoreIncrementDisplayMgr* popups,
+                const MazePoolSizes& sizes);
 engine::Template BallTemplate(const SceneAssets& assets);

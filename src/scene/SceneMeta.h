@@ -27,5 +27,7 @@ struct MetaWiring {
     engine::SceneObject* background = nullptr;
 };
 
-void BuildMetaFeatures(engine::Scene& scene, const SceneAssets& assets, GameInterface& ui, const MetaWiring& w);
-void BuildLevelMap(engine::Scene& scene, const SceneAssets& assets, GameInterface& ui, const MetaWiring& w);
+void BuildMetaFeatures(engine::Scene& scene, const SceneAssets& assets, GameInterface& ui,
+                       const MetaWiring& w);
+void BuildLevelMap(engine::Scene& scene, const SceneAssets& assets, GameInterface& ui,
+                   const MetaWiring& w);

@@ -15,8 +15,9 @@ std::int32_t LowBits(std::int64_t value) {
 std::int32_t HighBits(std::int64_t value) { return static_cast<std::int32_t>(value >> 32); }
 
 std::int64_t Combine(std::int32_t high, std::int32_t low) {
-    const std::uint64_t bits = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
-                               static_cast<std::uint32_t>(low);
+    const std::uint64_t bits =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
+        static_cast<std::uint32_t>(low);
     return static_cast<std::int64_t>(bits);
 }
 

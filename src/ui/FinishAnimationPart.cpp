@@ -10,7 +10,8 @@ using engine::SeededRandom;
 
 void FinishAnimationPart::Init(int dir) {
     const float hue = SeededRandom::RangeFloat(0, 1);
-    if (auto* img = gameObject()->GetComponent<engine::Image>()) img->color = engine::HSVToRGB(hue, 1, 1);
+    if (auto* img = gameObject()->GetComponent<engine::Image>())
+        img->color = engine::HSVToRGB(hue, 1, 1);
     _tl = 2;
     _dir = dir;
     _power = static_cast<float>(SeededRandom::RangeInt(1500, 4000));

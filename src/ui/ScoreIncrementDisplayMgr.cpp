@@ -14,12 +14,14 @@ void ScoreIncrementDisplayMgr::Update() {
     _tl -= scene().clock().deltaTime();
     if (_tl >= 0) return;
     if (_toAdd > 0) {
-        if (auto* p = scoreIncrementPool ? scoreIncrementPool->Get<ScoreIncrementOutput>() : nullptr)
+        if (auto* p =
+                scoreIncrementPool ? scoreIncrementPool->Get<ScoreIncrementOutput>() : nullptr)
             p->Init(_toAdd);
         _toAdd = 0;
     }
     if (!_notification.empty()) {
-        if (auto* p = scoreIncrementPool ? scoreIncrementPool->Get<ScoreIncrementOutput>() : nullptr)
+        if (auto* p =
+                scoreIncrementPool ? scoreIncrementPool->Get<ScoreIncrementOutput>() : nullptr)
             p->Init(_notification);
         _notification.clear();
     }

@@ -1,3 +1,5 @@
+#include "engine/platform/Preferences.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <random>
 
-#include "engine/platform/Preferences.h"
 #include "storage/LongValue.h"
 
 using engine::Preferences;
@@ -95,8 +96,8 @@ TEST_F(PreferencesFile, FailedWriteIsReportedAndPlayGoesOn) {
         // A connection of its own: the inherited one belongs to the parent.
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Other', 1);", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Other', 1);", nullptr, nullptr,
+                     nullptr);
         sleep(30);
         _exit(0);
     }

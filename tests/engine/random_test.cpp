@@ -48,7 +48,8 @@ TEST(SeededRandom, RangesKeepTheirBounds) {
 
 TEST(Colour, HsvCornersMapToPrimaries) {
     auto eq = [](engine::Rgba a, engine::Rgba b) {
-        return std::abs(a.r - b.r) < 1e-5 && std::abs(a.g - b.g) < 1e-5 && std::abs(a.b - b.b) < 1e-5;
+        return std::abs(a.r - b.r) < 1e-5 && std::abs(a.g - b.g) < 1e-5 &&
+               std::abs(a.b - b.b) < 1e-5;
     };
     EXPECT_TRUE(eq(engine::HSVToRGB(0, 1, 1), {1, 0, 0, 1}));
     EXPECT_TRUE(eq(engine::HSVToRGB(1.0f / 3, 1, 1), {0, 1, 0, 1}));

@@ -1,9 +1,9 @@
+#include "engine/scene/Scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/scene/Scene.h"
 
 using namespace engine;
 

@@ -1,9 +1,10 @@
+#include "engine/sequence/Sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/scene/Scene.h"
-#include "engine/sequence/Sequence.h"
 
 using namespace engine;
 

@@ -1,8 +1,9 @@
+#include "game/LevelMgr.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
-#include "game/LevelMgr.h"
 #include "storage/LongValue.h"
 
 using namespace engine;
@@ -36,7 +37,8 @@ struct LevelMgrTest : ::testing::Test {
 TEST(LevelRules, BossAndDisplayNumbers) {
     for (int l : {10, 20, 30, 100, 250 * 10}) EXPECT_TRUE(LevelMgr::IsBoss(l)) << l;
     for (int l : {1, 9, 11, 15, 99}) EXPECT_FALSE(LevelMgr::IsBoss(l)) << l;
-    const std::pair<int, int> shown[] = {{1, 100}, {2, 99}, {99, 2}, {100, 1}, {101, 100}, {250, 51}};
+    const std::pair<int, int> shown[] = {{1, 100}, {2, 99},    {99, 2},
+                                         {100, 1}, {101, 100}, {250, 51}};
     for (auto [level, disp] : shown) EXPECT_EQ(LevelMgr::TransformDispLevel(level), disp) << level;
 }
 

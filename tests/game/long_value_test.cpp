@@ -17,9 +17,9 @@ TEST_F(MemoryStore, LongValuesSplitIntoTwoSignedHalves) {
         std::int64_t value;
         int low, high;
     };
-    for (const Case& c : {Case{5000000000LL, 705032704, 1}, Case{3000000000LL, -1294967296, 0},
-                          Case{-1, -1, -1}, Case{0, 0, 0},
-                          Case{INT64_MIN, 0, INT32_MIN}, Case{INT64_MAX, -1, INT32_MAX}}) {
+    for (const Case& c :
+         {Case{5000000000LL, 705032704, 1}, Case{3000000000LL, -1294967296, 0}, Case{-1, -1, -1},
+          Case{0, 0, 0}, Case{INT64_MIN, 0, INT32_MIN}, Case{INT64_MAX, -1, INT32_MAX}}) {
         storage::WriteLong("TotalMoney", c.value);
         EXPECT_EQ(Preferences::ReadInt("TotalMoney_lowBits", 99), c.low) << c.value;
         EXPECT_EQ(Preferences::ReadInt("TotalMoney_highBits", 99), c.high) << c.value;

@@ -1,7 +1,8 @@
+#include "maze/Pool.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
-#include "maze/Pool.h"
 
 using namespace engine;
 

@@ -86,7 +86,8 @@ TEST_F(InputTest, ArrowKeysCircleTheCentreLikeADragAndLetGoWhenReleased) {
             EXPECT_NEAR(glm::length(p.position - screen * 0.5f), 240, 1e-3f);
             angles.push_back(Angle(p.position, screen));
         }
-        for (size_t i = 1; i < angles.size(); ++i) EXPECT_GT(angles[i], angles[i - 1]) << "clockwise on screen";
+        for (size_t i = 1; i < angles.size(); ++i)
+            EXPECT_GT(angles[i], angles[i - 1]) << "clockwise on screen";
         Input::KeyEvent(Key::Right, false);
         Input::BeginFrame();
         drag.Apply(0.05f, device, screen);

@@ -88,10 +88,12 @@ TEST(GameFlow, StartsOnTheMapAndPlaysALevelThroughTheFinishMenu) {
 TEST(GameFlow, ANewProcessResumesAtTheNextLevelWithTheBestScoreKept) {
     const std::string store = FreshStore("resume.db");
     int status = 0;
-    const std::string first = RunGame("--headless --autoplay --levels 1-12 --prefs " + store, &status);
+    const std::string first =
+        RunGame("--headless --autoplay --levels 1-12 --prefs " + store, &status);
     ASSERT_EQ(status, 0) << first;
     for (int level = 1; level <= 12; ++level)
-        EXPECT_NE(first.find("level " + std::to_string(level) + " (shown " + std::to_string(101 - level) + ")"),
+        EXPECT_NE(first.find("level " + std::to_string(level) + " (shown " +
+                             std::to_string(101 - level) + ")"),
                   std::string::npos)
             << first;
     const Stored after = Read(store);
@@ -99,11 +101,13 @@ TEST(GameFlow, ANewProcessResumesAtTheNextLevelWithTheBestScoreKept) {
     EXPECT_EQ(after.passed, 12);
     EXPECT_GT(after.best, 0);
 
-    const std::string second = RunGame("--headless --autoplay --levels 13-13 --prefs " + store, &status);
+    const std::string second =
+        RunGame("--headless --autoplay --levels 13-13 --prefs " + store, &status);
     ASSERT_EQ(status, 0) << second;
     EXPECT_EQ(second.find("level 12 "), std::string::npos) << "no level is played twice";
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(second, m, std::regex("level 13 \\(shown 88\\).* best=([0-9]+)"))) << second;
+    ASSERT_TRUE(std::regex_search(second, m, std::regex("level 13 \\(shown 88\\).* best=([0-9]+)")))
+        << second;
     EXPECT_GE(std::stoll(m[1]), after.best);
 }
 
@@ -115,8 +119,8 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
         const pid_t child = fork();
         if (child == 0) {
             const std::string prefs = "--prefs=" + store;
-            execl(MAZEGAME_BIN, MAZEGAME_BIN, "--headless", "--autoplay", "--levels", "1-6", prefs.c_str(),
-                  static_cast<char*>(nullptr));
+            execl(MAZEGAME_BIN, MAZEGAME_BIN, "--headless", "--autoplay", "--levels", "1-6",
+                  prefs.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         usleep(std::uniform_int_distribution<int>(800, 2500)(rng) * 1000);
@@ -126,7 +130,8 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
         EXPECT_GE(now.level, last.level) << "round " << round;
         EXPECT_GE(now.passed, last.passed) << "round " << round;
         EXPECT_GE(now.best, last.best) << "round " << round;
-        EXPECT_EQ(now.passed, now.level - 1) << "a passed level and the next level are stored together";
+        EXPECT_EQ(now.passed, now.level - 1)
+            << "a passed level and the next level are stored together";
         last = now;
     }
     EXPECT_GT(last.best, 0) << "some play happened between the kills";
@@ -146,8 +151,9 @@ TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
     std::vector<FILE*> runs;
     for (int level : levels) {
         const std::string store = FreshStore("solver" + std::to_string(level) + ".db");
-        const std::string cmd = std::string(MAZEGAME_BIN) + " --headless --level " + std::to_string(level) +
-                                " --sublevel 0 --frames 3600 --prefs " + store + " 2>&1";
+        const std::string cmd = std::string(MAZEGAME_BIN) + " --headless --level " +
+                                std::to_string(level) + " --sublevel 0 --frames 3600 --prefs " +
+                                store + " 2>&1";
         runs.push_back(popen(cmd.c_str(), "r"));
     }
     for (size_t k = 0; k < levels.size(); ++k) {
@@ -157,7 +163,8 @@ TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
         while (fgets(buf.data(), buf.size(), runs[k])) out += buf.data();
         ASSERT_EQ(pclose(runs[k]), 0) << out;
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(out, m, std::regex("balls=([0-9]+) out=([0-9]+) seconds=([0-9.]+) score=([0-9]+)")))
+        ASSERT_TRUE(std::regex_search(
+            out, m, std::regex("balls=([0-9]+) out=([0-9]+) seconds=([0-9.]+) score=([0-9]+)")))
             << out;
         const int balls = std::stoi(m[1]), outCount = std::stoi(m[2]), score = std::stoi(m[4]);
         EXPECT_GE(outCount, balls - 2) << "level " << level << ": " << out;

@@ -114,7 +114,8 @@ TEST(LevelPlay, ASubLevelHandsOverToTheNextMazeAndTheCameraFollows) {
     ExpectNear(l.game->keeper->transform()->position(), {0, -36, 0});
     EXPECT_EQ(l.maze()->GetTotalBalls(), 100);
     EXPECT_TRUE(l.maze()->IsActive());
-    for (Ball* b : first->ballsList) EXPECT_FALSE(b->gameObject()->activeSelf()) << "carried balls vanish";
+    for (Ball* b : first->ballsList)
+        EXPECT_FALSE(b->gameObject()->activeSelf()) << "carried balls vanish";
     EXPECT_EQ(l.game->levelMgr->GetProgress(), 1);
 }
 
@@ -137,7 +138,8 @@ TEST(LevelPlay, FinishingLevelFiveAnnouncesTwentyBallsAndOffersFortyThenContinue
         l.Run(ready ? 2.9f : 1.6f);
         EXPECT_FALSE(l.game->continueButton->activeSelf());
         l.Run(0.3f);
-        EXPECT_TRUE(l.game->continueButton->activeSelf()) << (ready ? "after the offer" : "1.3 s after the label");
+        EXPECT_TRUE(l.game->continueButton->activeSelf())
+            << (ready ? "after the offer" : "1.3 s after the label");
         EXPECT_FLOAT_EQ(l.game->additionalBallsOutput->fontSize, 200);
     }
 }

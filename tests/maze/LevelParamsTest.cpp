@@ -21,11 +21,11 @@ TEST_F(LevelParamsTest, FamiliesAndParametersFollowTheLevelNumber) {
         int size, minDist;
     };
     const Row rows[] = {
-        {1, 0, MazeFamily::HandMade, 0, 0}, {3, 1, MazeFamily::Square, 9, 14},
-        {6, 1, MazeFamily::HandMade, 0, 0}, {8, 1, MazeFamily::Ring, 0, 16},
-        {9, 0, MazeFamily::HandMade, 0, 0}, {10, 0, MazeFamily::Boss, 0, 100},
-        {11, 2, MazeFamily::Square, 9, 20}, {12, 1, MazeFamily::Triangle, 9, 30},
-        {13, 0, MazeFamily::Ring, 0, 19},   {16, 0, MazeFamily::Square, 10, 25},
+        {1, 0, MazeFamily::HandMade, 0, 0},    {3, 1, MazeFamily::Square, 9, 14},
+        {6, 1, MazeFamily::HandMade, 0, 0},    {8, 1, MazeFamily::Ring, 0, 16},
+        {9, 0, MazeFamily::HandMade, 0, 0},    {10, 0, MazeFamily::Boss, 0, 100},
+        {11, 2, MazeFamily::Square, 9, 20},    {12, 1, MazeFamily::Triangle, 9, 30},
+        {13, 0, MazeFamily::Ring, 0, 19},      {16, 0, MazeFamily::Square, 10, 25},
         {17, 2, MazeFamily::Triangle, 10, 30}, {20, 1, MazeFamily::Boss, 0, 130},
         {22, 0, MazeFamily::Triangle, 11, 40}, {25, 0, MazeFamily::Hexa, 9, 20},
         {26, 1, MazeFamily::Square, 11, 30},   {35, 2, MazeFamily::Hexa, 9, 30},
@@ -57,7 +57,8 @@ TEST_F(LevelParamsTest, FilledOpensTheLateHandMadeLevelsAndNeverCleans) {
     EXPECT_EQ(ChooseLevelParams(6, 1).family, MazeFamily::Ring);
     EXPECT_EQ(ChooseLevelParams(7, 0).family, MazeFamily::Ring);
     for (int level : {8, 13, 18, 23, 26, 35})
-        for (int sub = 0; sub < 3; ++sub) EXPECT_FALSE(ChooseLevelParams(level, sub).shouldCleanRedundant);
+        for (int sub = 0; sub < 3; ++sub)
+            EXPECT_FALSE(ChooseLevelParams(level, sub).shouldCleanRedundant);
 }
 
 TEST_F(LevelParamsTest, DeadEndRingsHaveAtLeastNineAngles) {

@@ -65,11 +65,16 @@ TEST_F(MazeEdgeCasesTest, RequiredLengthAndAcceptanceIndexPerShape) {
         int q, fixedT;  // fixedT < 0: decreasing rule
     };
     const Row rows[] = {
-        {"ring 4x6 minDist 19", [](MazeGraph& g) { return g.GenerateBasic(4, 6, false, 19, false); }, 11, -1},
-        {"square 9/3 minDist 14", [](MazeGraph& g) { return g.GenerateSquare(9, 3, false, 14, false); }, 9, 9},
-        {"hexa minDist 20", [](MazeGraph& g) { return g.GenerateHexa(9, false, 20, false); }, 9, 15},
-        {"hexa minDist 35", [](MazeGraph& g) { return g.GenerateHexa(9, false, 35, false); }, 18, 30},
-        {"triangle 9 minDist 30", [](MazeGraph& g) { return g.GenerateTriangle(9, false, 30, false); }, 15, 25},
+        {"ring 4x6 minDist 19",
+         [](MazeGraph& g) { return g.GenerateBasic(4, 6, false, 19, false); }, 11, -1},
+        {"square 9/3 minDist 14",
+         [](MazeGraph& g) { return g.GenerateSquare(9, 3, false, 14, false); }, 9, 9},
+        {"hexa minDist 20", [](MazeGraph& g) { return g.GenerateHexa(9, false, 20, false); }, 9,
+         15},
+        {"hexa minDist 35", [](MazeGraph& g) { return g.GenerateHexa(9, false, 35, false); }, 18,
+         30},
+        {"triangle 9 minDist 30",
+         [](MazeGraph& g) { return g.GenerateTriangle(9, false, 30, false); }, 15, 25},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -88,14 +93,16 @@ TEST_F(MazeEdgeCasesTest, RequiredLengthAndAcceptanceIndexPerShape) {
             int fullGuides = 0;
             for (const auto& c : r.gen(full)) fullGuides += c.type >= 12;
             shortestFull = std::min(shortestFull, fullGuides + 2);
-            if (full.LastAttemptCount() == 1) ringFirstAccepted = std::min(ringFirstAccepted, fullGuides + 2);
+            if (full.LastAttemptCount() == 1)
+                ringFirstAccepted = std::min(ringFirstAccepted, fullGuides + 2);
         }
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(shortestOne, r.q + 1);
         if (r.fixedT >= 0) {
             EXPECT_EQ(shortestFull, r.fixedT + 1);
         } else {
-            EXPECT_GE(ringFirstAccepted, 14) << "a first accepted path shorter than T ended the search";
+            EXPECT_GE(ringFirstAccepted, 14)
+                << "a first accepted path shorter than T ended the search";
         }
     }
 }
@@ -109,7 +116,8 @@ TEST_F(MazeEdgeCasesTest, NoSearchBelowLengthOneAndBadOnlyAtZero) {
         const auto list = g.GenerateSquare(9, 3, true, minDist, false);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(log, minDist == 5 ? "BAD!\n" : "");
-        EXPECT_TRUE(SameState(before, SeededRandom::GetState())) << "a search without attempts drew";
+        EXPECT_TRUE(SameState(before, SeededRandom::GetState()))
+            << "a search without attempts drew";
         EXPECT_EQ(g.LastAttemptCount(), 0);
     }
 }
@@ -133,7 +141,8 @@ TEST_F(MazeEdgeCasesTest, DeadEndWiringDrawsEvenWhenPinned) {
         SeededRandom::Seed(seed);
         std::set<int> closed;
         for (const auto& c : g.GenerateBasic(4, 9, false, 28, true))
-            if (c.type == 1 && c.radius == 5) closed.insert(static_cast<int>(std::lround((c.angle1 + 20) / 40)) % 9);
+            if (c.type == 1 && c.radius == 5)
+                closed.insert(static_cast<int>(std::lround((c.angle1 + 20) / 40)) % 9);
         EXPECT_EQ(closed.size(), 7u);
         for (int k = 0; k < 9; ++k)
             if (!closed.count(k)) openings.insert(k);

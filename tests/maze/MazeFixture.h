@@ -44,7 +44,8 @@ struct MazeFixture {
         maze->trianglesPool = MakePool("tri", root, PieceTemplate<FillElement>("tri"), 300);
         maze->hexasPool = MakePool("hex", root, PieceTemplate<FillElement>("hex"), 200);
         maze->followPartsPool = MakePool("follow", root, PieceTemplate<FollowPart>("f"), 1500);
-        maze->followTrianglePartsPool = MakePool("ftri", root, PieceTemplate<FollowPart>("ft"), 300);
+        maze->followTrianglePartsPool =
+            MakePool("ftri", root, PieceTemplate<FollowPart>("ft"), 300);
         maze->followHexaPartsPool = MakePool("fhex", root, PieceTemplate<FollowPart>("fh"), 200);
         engine::SceneObject* ballsHolder = scene.CreateObject("BallsHolder");
         ballsHolder->SetActive(false);
@@ -52,9 +53,12 @@ struct MazeFixture {
         maze->balls = scene.CreateObject("Balls", root->transform());
         maze->frontKeeper = scene.CreateObject("Front", root->transform());
         maze->backKeeper = scene.CreateObject("Back", root->transform());
-        maze->circleMiddleFollowPart = scene.CreateObject("cm", root->transform())->AddComponent<FollowPart>();
-        maze->squareMiddleFollowPart = scene.CreateObject("sm", root->transform())->AddComponent<FollowPart>();
-        for (int i = 0; i < 4; ++i) maze->backsides.push_back(scene.CreateObject("bs", root->transform()));
+        maze->circleMiddleFollowPart =
+            scene.CreateObject("cm", root->transform())->AddComponent<FollowPart>();
+        maze->squareMiddleFollowPart =
+            scene.CreateObject("sm", root->transform())->AddComponent<FollowPart>();
+        for (int i = 0; i < 4; ++i)
+            maze->backsides.push_back(scene.CreateObject("bs", root->transform()));
         root->SetActive(true);
         ballsHolder->SetActive(true);
     }

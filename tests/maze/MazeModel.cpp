@@ -54,7 +54,9 @@ MazeModel MazeModel::Square(int size, int centreSize) {
             const double x = cell * (j + 0.5 - size * 0.5);
             const double y = cell * ((size - 1 - i) + 0.5 - size * 0.5);
             const bool centre = i >= lo && i < lo + centreSize && j >= lo && j < lo + centreSize;
-            m.AddPolygonCell({{x - half, y - half}, {x - half, y + half}, {x + half, y + half},
+            m.AddPolygonCell({{x - half, y - half},
+                              {x - half, y + half},
+                              {x + half, y + half},
                               {x + half, y - half}},
                              centre, {x, y});
         }
@@ -74,8 +76,12 @@ MazeModel MazeModel::Hexa(int size) {
             const bool centre = (i == mid && std::abs(j - mid) <= 1) ||
                                 (std::abs(i - mid) == 1 && (j == mid - 1 || j == mid));
             // In the maze plane x = r, y = c.
-            m.AddPolygonCell({{r + hw, c}, {r + qr, c + hw}, {r - qr, c + hw}, {r - hw, c},
-                              {r - qr, c - hw}, {r + qr, c - hw}},
+            m.AddPolygonCell({{r + hw, c},
+                              {r + qr, c + hw},
+                              {r - qr, c + hw},
+                              {r - hw, c},
+                              {r - qr, c - hw},
+                              {r + qr, c - hw}},
                              centre, {r, c});
         }
     }
@@ -92,7 +98,8 @@ MazeModel MazeModel::Triangle(int size) {
         for (int j = 0; j <= 2 * i; ++j) {
             const double x = a * (j - i);
             const double y = 2.5 * h + h * ((size - 1 - i) + 0.5 - size * 0.5);
-            const bool centre = i >= c - 1 && i <= c + 1 && j >= c - 1 && j <= c - 1 + 2 * (i - c + 1);
+            const bool centre =
+                i >= c - 1 && i <= c + 1 && j >= c - 1 && j <= c - 1 + 2 * (i - c + 1);
             if (j % 2 == 0)
                 m.AddPolygonCell({{x - a, y - h / 2}, {x, y + h / 2}, {x + a, y - h / 2}}, centre,
                                  {x, y});
@@ -192,7 +199,8 @@ bool MazeModel::ApplyRing(const MazeBuildCommand& c) {
         case 8:
             ++_corners;
             return RingBoundary(c.radius) >= 0 && RingAngle(c.angle, h) >= 0;
-        default: return false;
+        default:
+            return false;
     }
 }
 

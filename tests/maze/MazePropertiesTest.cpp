@@ -45,12 +45,13 @@ std::vector<Case> CatalogueCases() {
             }
     for (int minDist : {100, 130})
         for (bool dead : {false, true})
-            cases.push_back({"boss", [] { return MazeModel::Ring(9, 10, 3.0); },
-                             [=](MazeGraph& g, bool clean) {
-                                 return g.GenerateBoss(9, minDist, clean, dead);
-                             },
-                             dead});
-    struct Sq { int size, centre, minDist; };
+            cases.push_back(
+                {"boss", [] { return MazeModel::Ring(9, 10, 3.0); },
+                 [=](MazeGraph& g, bool clean) { return g.GenerateBoss(9, minDist, clean, dead); },
+                 dead});
+    struct Sq {
+        int size, centre, minDist;
+    };
     for (Sq s : {Sq{9, 3, 14}, Sq{9, 3, 20}, Sq{10, 4, 25}, Sq{11, 3, 30}})
         for (bool dead : {false, true})
             cases.push_back({"square", [=] { return MazeModel::Square(s.size, s.centre); },
@@ -60,12 +61,13 @@ std::vector<Case> CatalogueCases() {
                              dead});
     for (int minDist : {20, 30, 35})
         for (bool dead : {false, true})
-            cases.push_back({"hexa", [] { return MazeModel::Hexa(9); },
-                             [=](MazeGraph& g, bool clean) {
-                                 return g.GenerateHexa(9, clean, minDist, dead);
-                             },
-                             dead});
-    struct Tri { int size, minDist; };
+            cases.push_back(
+                {"hexa", [] { return MazeModel::Hexa(9); },
+                 [=](MazeGraph& g, bool clean) { return g.GenerateHexa(9, clean, minDist, dead); },
+                 dead});
+    struct Tri {
+        int size, minDist;
+    };
     for (Tri t : {Tri{9, 30}, Tri{10, 30}, Tri{11, 40}})
         for (bool dead : {false, true})
             cases.push_back({"triangle", [=] { return MazeModel::Triangle(t.size); },

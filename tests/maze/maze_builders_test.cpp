@@ -49,7 +49,8 @@ TEST(MazeBuilders, BlocksRingsCornersAndSegments) {
     const auto* block = f.maze->mazeParts->used[0]->transform();
     EXPECT_NEAR(block->localScale().x, 8, 1e-5);
     EXPECT_NEAR(block->localPosition().y, 9, 1e-5);
-    EXPECT_NEAR(std::abs((block->localRotation() * Vec3(1, 0, 0)).y), 1, 1e-5) << "laid along the radius";
+    EXPECT_NEAR(std::abs((block->localRotation() * Vec3(1, 0, 0)).y), 1, 1e-5)
+        << "laid along the radius";
 
     std::vector<int> even;
     for (int i = 0; i < 30; i += 2) even.push_back(i);

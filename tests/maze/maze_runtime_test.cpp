@@ -54,7 +54,8 @@ TEST(MazeRuntime, BallCountsGridAndColours) {
 
     auto hue = [](int id) {
         const engine::Rgba c = Maze::GetBallColorById(id);
-        const engine::Rgba want[] = {engine::HSVToRGB(60 / 360.0f, 1, 1), engine::HSVToRGB(120 / 360.0f, 1, 1)};
+        const engine::Rgba want[] = {engine::HSVToRGB(60 / 360.0f, 1, 1),
+                                     engine::HSVToRGB(120 / 360.0f, 1, 1)};
         return c == want[0] ? 60 : c == want[1] ? 120 : -1;
     };
     EXPECT_EQ(hue(99), 60);

@@ -63,7 +63,9 @@ struct Panel {
         scene.Frame(0.02f);
     }
     static std::string Text(SceneObject* o) { return o->GetComponent<InputField>()->text(); }
-    static void Type(SceneObject* o, const std::string& t) { o->GetComponent<InputField>()->SetText(t); }
+    static void Type(SceneObject* o, const std::string& t) {
+        o->GetComponent<InputField>()->SetText(t);
+    }
     void Fill(const std::string& level, const std::string& maxLevel, const std::string& cohort,
               const std::string& money) {
         Type(button->levelInput, level);
@@ -120,7 +122,7 @@ TEST(SettingsPanel, AnyTextFallsBackAsTheFieldSaysAndNothingElseIsWritten) {
         {"1e3", 1, 0, 0},
         {"0x10", 1, 0, 0},
         {"3.5", 1, 0, 0},
-        {"\xd9\xa3", 1, 0, 0},  // an Arabic-Indic digit
+        {"\xd9\xa3", 1, 0, 0},             // an Arabic-Indic digit
         {std::string("5\0", 2), 5, 5, 5},  // the field itself drops control characters
         {"2147483648", 1, 0, 2147483648},
         {"5000000000", 1, 0, 5000000000},

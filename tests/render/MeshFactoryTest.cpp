@@ -31,19 +31,36 @@ int InwardTriangles(const Mesh& m) {
 TEST(MeshFactory, EveryShapeFacesOutwardsWithUnitNormalsAndTrueBounds) {
     const float h = std::sqrt(3.0f) / 2;
     const Case cases[] = {
-        {"box", [] { return meshes::Box({2, 4, 6}); }, {-1, -2, -3}, {1, 2, 3}},
+        {"box",
+         [] {
+             return meshes::Box({2, 4, 6});
+         },
+         {-1, -2, -3},
+         {1, 2, 3}},
         {"quad", [] { return meshes::Quad(2); }, {-1, -1, 0}, {1, 1, 0}},
         {"sphere", [] { return meshes::Sphere(0.5f, 16, 10); }, Vec3(-0.5f), Vec3(0.5f)},
         {"cylinder", [] { return meshes::Cylinder(1, 2, 24); }, {-1, -1, -1}, {1, 1, 1}},
-        {"capsule", [] { return meshes::Capsule(0.5f, 3, 16); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}},
-        {"triangle", [] { return meshes::TrianglePrism(std::sqrt(3.0f), 1); }, {-h, -0.5f, -0.5f}, {h, 1, 0.5f}},
+        {"capsule",
+         [] { return meshes::Capsule(0.5f, 3, 16); },
+         {-0.5f, -1.5f, -0.5f},
+         {0.5f, 1.5f, 0.5f}},
+        {"triangle",
+         [] { return meshes::TrianglePrism(std::sqrt(3.0f), 1); },
+         {-h, -0.5f, -0.5f},
+         {h, 1, 0.5f}},
         {"hexagon", [] { return meshes::HexagonPrism(1, 2); }, {-1, -h, -1}, {1, h, 1}},
         {"arc", [] { return meshes::ArcPrism(1, 2, 0, 90, 1, 8); }, {0, 0, -0.5f}, {2, 2, 0.5f}},
         {"corner", [] { return meshes::RoundedCorner(1, 1, 8); }, {0, 0, -0.5f}, {1, 1, 0.5f}},
         {"bowl", [] { return meshes::Bowl(1, 0.1f, 24); }, {-1, -1, -1}, {1, 0, 1}},
-        {"tube", [] { return meshes::Tube(0.4f, 0.5f, 1, 24); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"tube",
+         [] { return meshes::Tube(0.4f, 0.5f, 1, 24); },
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f}},
         {"map node", [] { return meshes::MapNode(1, 0.3f, 24); }, {-1, -0.3f, -1}, {1, 0, 1}},
-        {"connector", [] { return meshes::MapConnector(2, 0.3f, 0.1f); }, {-0.15f, -1, -0.05f}, {0.15f, 1, 0.05f}},
+        {"connector",
+         [] { return meshes::MapConnector(2, 0.3f, 0.1f); },
+         {-0.15f, -1, -0.05f},
+         {0.15f, 1, 0.05f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +86,8 @@ TEST(MeshFactory, ConcavePrismCapsCoverTheirAreaExactly) {
     for (size_t i = 0; i < m->indices.size(); i += 3) {
         const Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
                    c = m->positions[m->indices[i + 2]];
-        if (std::abs(a.z + 0.5f) < 1e-5f && std::abs(b.z + 0.5f) < 1e-5f && std::abs(c.z + 0.5f) < 1e-5f)
+        if (std::abs(a.z + 0.5f) < 1e-5f && std::abs(b.z + 0.5f) < 1e-5f &&
+            std::abs(c.z + 0.5f) < 1e-5f)
             area += glm::length(glm::cross(b - a, c - a)) * 0.5f;
     }
     EXPECT_NEAR(area, 3.0f, 1e-4f);

@@ -36,7 +36,9 @@ void OffscreenGl::Draw(engine::Scene& scene) {
 }
 
 Pixel OffscreenGl::At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_target.width()) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(_target.width()) + static_cast<size_t>(x)) *
+        4;
     return {_pixels[i], _pixels[i + 1], _pixels[i + 2]};
 }
 

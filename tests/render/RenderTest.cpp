@@ -19,7 +19,9 @@ namespace {
 constexpr int kW = 180, kH = 320;
 const Rgba kSky{130 / 255.0f, 184 / 255.0f, 247 / 255.0f, 1};
 
-Pixel P(const Rgba& c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
+Pixel P(const Rgba& c) {
+    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -85,7 +87,8 @@ TEST_F(RenderTest, SkyUnlitBoxAndFogLandWhereTheSceneSaysWithTheirColours) {
     scene.renderSettings.fogStartDistance = 30;
     scene.renderSettings.fogEndDistance = 60;
     gl->Draw(scene);
-    EXPECT_LE(ColourDistance(gl->At(kW / 2, kH / 2), {255, 0, 0}), 1) << "nearer than the fog's start";
+    EXPECT_LE(ColourDistance(gl->At(kW / 2, kH / 2), {255, 0, 0}), 1)
+        << "nearer than the fog's start";
     EXPECT_LE(ColourDistance(gl->At(kW / 2, 230), {255, 255, 255}), 1) << "beyond the fog's end";
 }
 
@@ -101,13 +104,15 @@ TEST_F(RenderTest, LitFacesFollowTheLightAndShadowsFollowTheShadowDistance) {
     EXPECT_LT(shaded.r + 40, lit.r);
     scene.renderSettings.shadowDistance = 0;
     gl->Draw(scene);
-    EXPECT_LE(ColourDistance(gl->At(kW / 2 + 25, kH / 2), lit), 2) << "shadow distance 0 draws no shadows";
+    EXPECT_LE(ColourDistance(gl->At(kW / 2 + 25, kH / 2), lit), 2)
+        << "shadow distance 0 draws no shadows";
     EXPECT_EQ(gl->renderer().stats().drawCalls, 2) << "sky and one instanced call for both boxes";
 }
 
 TEST_F(RenderTest, FiveHundredColouredRenderersShareOneDrawCall) {
     for (int i = 0; i < 500; ++i) {
-        auto* r = Box({-9.0f + (i % 25) * 0.75f, -14.0f + (i / 25) * 0.75f, 0}, Vec3(0.5f), {1, 0, 0, 1}, "unlit");
+        auto* r = Box({-9.0f + (i % 25) * 0.75f, -14.0f + (i / 25) * 0.75f, 0}, Vec3(0.5f),
+                      {1, 0, 0, 1}, "unlit");
         r->material()->SetColor(i % 2 ? Rgba{0, 0, 1, 1} : Rgba{1, 1, 0, 1});
     }
     gl->Draw(scene);
@@ -137,7 +142,8 @@ TEST_F(RenderTest, InterfaceImagesAndTextDrawOverTheWorldAtTheirAnchors) {
     int white = 0;
     for (int x = 30; x < 150; ++x) white += gl->At(x, kH / 2).r > 200;
     EXPECT_GT(white, 30) << "the text's strokes cross the middle row";
-    EXPECT_LE(ColourDistance(gl->At(kW / 2, 40), {0, 0, 0}), 1) << "nothing drawn outside the label";
+    EXPECT_LE(ColourDistance(gl->At(kW / 2, 40), {0, 0, 0}), 1)
+        << "nothing drawn outside the label";
 }
 
 }  // namespace
@@ -173,7 +179,8 @@ std::shared_ptr<Texture> Checker(Rgba a, Rgba b) {
     t->width = t->height = 2;
     for (int i = 0; i < 4; ++i) {
         const Rgba c = (i == 0 || i == 3) ? a : b;
-        for (float v : {c.r, c.g, c.b, c.a}) t->pixels.push_back(static_cast<std::uint8_t>(v * 255));
+        for (float v : {c.r, c.g, c.b, c.a})
+            t->pixels.push_back(static_cast<std::uint8_t>(v * 255));
     }
     return t;
 }

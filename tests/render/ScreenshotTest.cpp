@@ -1,13 +1,13 @@
 // The game binary's drawing modes: a screenshot with no display server,
 // and one clear line with status 1 when something it needs is missing.
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <algorithm>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -21,7 +21,8 @@ struct GameRun {
 
 GameRun RunGame(const std::string& args, const std::string& env = "") {
     // Unique per process: ctest runs the cases side by side.
-    const std::string errFile = ::testing::TempDir() + "/mazegame_err_" + std::to_string(getpid()) + ".txt";
+    const std::string errFile =
+        ::testing::TempDir() + "/mazegame_err_" + std::to_string(getpid()) + ".txt";
     const std::string cmd = env + " " + MAZEGAME_BIN + " " + args + " >/dev/null 2>" + errFile;
     const int raw = std::system(cmd.c_str());
     GameRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ""};
@@ -37,7 +38,7 @@ TEST(Screenshot, WritesThePictureOfTheAskedSizeWithoutADisplay) {
     const std::string png = ::testing::TempDir() + "/shot_" + std::to_string(getpid()) + ".png";
     std::filesystem::remove(png);
     const GameRun r = RunGame("--scene RenderDemo --screenshot " + png + " --at 0.5 --size 270x480",
-                          "env -u DISPLAY -u WAYLAND_DISPLAY");
+                              "env -u DISPLAY -u WAYLAND_DISPLAY");
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
@@ -65,8 +66,10 @@ TEST(Screenshot, FailuresPrintOneLineAndExitWithOne) {
         const char* says;
     } cases[] = {
         {"--scene Nowhere --screenshot x.png", "", "unknown scene"},
-        {"--scene RenderDemo", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "no display"},
-        {"--scene RenderDemo --screenshot /nonexistent-dir/x.png --at 0.1 --size 64x64", "", "cannot write"},
+        {"--scene RenderDemo", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+         "no display"},
+        {"--scene RenderDemo --screenshot /nonexistent-dir/x.png --at 0.1 --size 64x64", "",
+         "cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

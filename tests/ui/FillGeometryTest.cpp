@@ -45,8 +45,10 @@ TEST(FillGeometry, RadialFillStartsAtTheTopAndRunsClockwiseUnlessAsked) {
         const auto v = FillTriangles(kRect, FillMethod::Radial360, 0.25f, clockwise);
         ASSERT_FALSE(v.empty());
         for (const FillVertex& f : v) {
-            if (clockwise) EXPECT_GE(f.position.x, -1e-3f);
-            else EXPECT_LE(f.position.x, 1e-3f);
+            if (clockwise)
+                EXPECT_GE(f.position.x, -1e-3f);
+            else
+                EXPECT_LE(f.position.x, 1e-3f);
             EXPECT_GE(f.position.y, -1e-3f);
         }
         // Every triangle turns the same way, so no quad of the fan is culled.

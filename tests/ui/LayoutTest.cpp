@@ -36,11 +36,39 @@ TEST(Layout, AnchorsPivotsAndSizesPlaceCornersOnAHalfSizeScreen) {
         Vec2 aMin, aMax, pivot, size, pos;
         Vec2 lowerLeft, upperRight;  // pixels on a 540 x 960 screen
     } cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {220, 455}, {320, 505}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {0, 0},
+         {220, 455},
+         {320, 505}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {300, 300}, {0, 0}, {0, 0}, {150, 150}},
-        {"top edge, pivot on top", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {600, 80}, {0, -100}, {120, 870}, {420, 910}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {25, 50}, {515, 910}},
-        {"right pivot offset", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 100}, {-40, 60}, {470, 485}, {520, 535}},
+        {"top edge, pivot on top",
+         {0.5f, 1},
+         {0.5f, 1},
+         {0.5f, 1},
+         {600, 80},
+         {0, -100},
+         {120, 870},
+         {420, 910}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-100, -200},
+         {0, 0},
+         {25, 50},
+         {515, 910}},
+        {"right pivot offset",
+         {1, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {100, 100},
+         {-40, 60},
+         {470, 485},
+         {520, 535}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,8 +82,10 @@ TEST(Layout, AnchorsPivotsAndSizesPlaceCornersOnAHalfSizeScreen) {
 
 TEST(Layout, ChildrenFollowTheirParentsRectangleRotationAndScale) {
     Ui ui;
-    RectTransform* parent = ui.Add(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {0, 0});
-    RectTransform* child = ui.Add(parent->transform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {20, 20}, {0, 0});
+    RectTransform* parent =
+        ui.Add(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {0, 0});
+    RectTransform* child =
+        ui.Add(parent->transform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {20, 20}, {0, 0});
     parent->transform()->SetLocalEulerAngles({0, 0, 90});
     parent->transform()->SetLocalScale({2, 2, 1});
     ui.canvas->Layout({1080, 1920});
@@ -84,7 +114,8 @@ TEST(Layout, WiderOrTallerScreensKeepTheReferenceInsideAndEdgesAtEdges) {
 TEST(Layout, InactiveBranchesAreLeftOutOfTheDrawOrder) {
     Ui ui;
     RectTransform* a = ui.Add(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0});
-    RectTransform* a1 = ui.Add(a->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0});
+    RectTransform* a1 =
+        ui.Add(a->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0});
     RectTransform* b = ui.Add(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0});
     ui.canvas->Layout({540, 960});
     EXPECT_EQ(ui.canvas->drawOrder(), (std::vector<RectTransform*>{a, a1, b}));

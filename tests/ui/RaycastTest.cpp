@@ -116,7 +116,8 @@ TEST_F(RaycastTest, ButtonsClickOnReleaseOverThemAndNotAfterADragAway) {
 
 TEST_F(RaycastTest, AFrameOfMouseInputReachesTheButtonThroughInput) {
     GraphicRaycaster* r = NewCanvas(0);
-    auto* button = Element(r->transform(), {0, 0}, {300, 150})->gameObject()->AddComponent<Button>();
+    auto* button =
+        Element(r->transform(), {0, 0}, {300, 150})->gameObject()->AddComponent<Button>();
     scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
     int clicks = 0;
     button->AddListener([&] { ++clicks; });
@@ -181,8 +182,9 @@ TEST_F(RaycastTest, InputFieldTakesFocusTypingKeysAndEndsOnReturn) {
         const char* typed;
         Key key;
         const char* text;
-    } steps[] = {{"12a3", Key::Count, "123"}, {"", Key::Backspace, "12"},  {"", Key::Left, "12"},
-                 {"-9", Key::Count, "192"},   {"777", Key::Count, "1972"}, {"", Key::Return, "1972"}};
+    } steps[] = {{"12a3", Key::Count, "123"}, {"", Key::Backspace, "12"},
+                 {"", Key::Left, "12"},       {"-9", Key::Count, "192"},
+                 {"777", Key::Count, "1972"}, {"", Key::Return, "1972"}};
     for (const Step& s : steps) {
         Input::BeginFrame();
         Input::TextTyped(s.typed);

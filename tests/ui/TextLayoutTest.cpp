@@ -35,14 +35,19 @@ TEST_F(TextLayoutTest, AlignmentsPlaceTheTextAgainstTheRightEdges) {
     struct Case {
         TextAlign align;
         int column, row;  // -1 low, 0 centre, 1 high
-    } cases[] = {{TextAlign::UpperLeft, -1, 1},   {TextAlign::MiddleCenter, 0, 0}, {TextAlign::LowerRight, 1, -1},
-                 {TextAlign::MiddleLeft, -1, 0}, {TextAlign::UpperRight, 1, 1},    {TextAlign::LowerCenter, 0, -1}};
+    } cases[] = {{TextAlign::UpperLeft, -1, 1},  {TextAlign::MiddleCenter, 0, 0},
+                 {TextAlign::LowerRight, 1, -1}, {TextAlign::MiddleLeft, -1, 0},
+                 {TextAlign::UpperRight, 1, 1},  {TextAlign::LowerCenter, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
         const Rect b = Bounds(LayoutText(*font, "Level 7", 60, kBox, c.align));
         const float slack = 12;  // glyph side bearings and the line's descent
-        const float x = c.column < 0 ? b.min.x - kBox.min.x : c.column > 0 ? b.max.x - kBox.max.x : b.center().x;
-        const float y = c.row < 0 ? b.min.y - kBox.min.y : c.row > 0 ? b.max.y - kBox.max.y : b.center().y;
+        const float x = c.column < 0   ? b.min.x - kBox.min.x
+                        : c.column > 0 ? b.max.x - kBox.max.x
+                                       : b.center().x;
+        const float y = c.row < 0   ? b.min.y - kBox.min.y
+                        : c.row > 0 ? b.max.y - kBox.max.y
+                                    : b.center().y;
         EXPECT_NEAR(x, 0, slack);
         EXPECT_NEAR(y, 0, slack * 1.5f);
     }
@@ -51,11 +56,14 @@ TEST_F(TextLayoutTest, AlignmentsPlaceTheTextAgainstTheRightEdges) {
 TEST_F(TextLayoutTest, LongTextWrapsAtSpacesAndNewlinesBreakLines) {
     const auto one = LayoutText(*font, "Best 1234", 60, kBox, TextAlign::UpperLeft);
     EXPECT_EQ(one.lines, 1);
-    const auto wrapped = LayoutText(*font, "one two three four five six seven", 60, kBox, TextAlign::UpperLeft);
+    const auto wrapped =
+        LayoutText(*font, "one two three four five six seven", 60, kBox, TextAlign::UpperLeft);
     EXPECT_GT(wrapped.lines, 1);
     EXPECT_LE(Bounds(wrapped).max.x, kBox.max.x + 1);
     EXPECT_EQ(LayoutText(*font, "a\nb\nc", 60, kBox, TextAlign::UpperLeft).lines, 3);
-    EXPECT_EQ(LayoutText(*font, "one two three four five six seven", 60, kBox, TextAlign::UpperLeft, false).lines,
+    EXPECT_EQ(LayoutText(*font, "one two three four five six seven", 60, kBox, TextAlign::UpperLeft,
+                         false)
+                  .lines,
               1);
 }
 

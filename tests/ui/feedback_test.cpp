@@ -40,12 +40,14 @@ struct Popups {
         SceneObject* o = scene.CreateObject("Popups");
         o->SetActive(false);
         mgr = o->AddComponent<ScoreIncrementDisplayMgr>();
-        mgr->scoreIncrementPool = MakePool(scene, o, Piece<ScoreIncrementOutput, Text>("Popup"), 90);
+        mgr->scoreIncrementPool =
+            MakePool(scene, o, Piece<ScoreIncrementOutput, Text>("Popup"), 90);
         o->SetActive(true);
     }
     std::vector<Text*> Shown() {
         std::vector<Text*> out;
-        for (IPoolable* p : mgr->scoreIncrementPool->used) out.push_back(p->gameObject()->GetComponent<Text>());
+        for (IPoolable* p : mgr->scoreIncrementPool->used)
+            out.push_back(p->gameObject()->GetComponent<Text>());
         return out;
     }
 };

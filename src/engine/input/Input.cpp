@@ -70,8 +70,7 @@ void Input::KeyEvent(Key k, bool down, bool repeat) {
 
 Pointer Input::PrimaryPointer(bool device) {
     const Data& d = State();
-    if (!device)
-        return {d.buttons[0], d.buttonsDown[0], d.buttonsUp[0], d.mouse};
+    if (!device) return {d.buttons[0], d.buttonsDown[0], d.buttonsUp[0], d.mouse};
     Pointer p;
     if (!d.touches.empty()) {
         p.held = true;

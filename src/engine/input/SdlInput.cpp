@@ -13,18 +13,29 @@ Vec2 Letterbox::ToFramebuffer(Vec2 w) const {
 
 static std::optional<Key> MapKey(SDL_Keycode k) {
     switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -34,19 +45,31 @@ static Vec2 FingerPoint(const SDL_TouchFingerEvent& f, const Letterbox& box) {
 
 static int MouseIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 bool FeedSdlEvent(const SDL_Event& e, const Letterbox& box) {
     switch (e.type) {
-        case SDL_QUIT: Input::RequestQuit(); return true;
-        case SDL_FINGERDOWN: Input::FingerDown(e.tfinger.fingerId, FingerPoint(e.tfinger, box)); return true;
-        case SDL_FINGERMOTION: Input::FingerMove(e.tfinger.fingerId, FingerPoint(e.tfinger, box)); return true;
-        case SDL_FINGERUP: Input::FingerUp(e.tfinger.fingerId, FingerPoint(e.tfinger, box)); return true;
+        case SDL_QUIT:
+            Input::RequestQuit();
+            return true;
+        case SDL_FINGERDOWN:
+            Input::FingerDown(e.tfinger.fingerId, FingerPoint(e.tfinger, box));
+            return true;
+        case SDL_FINGERMOTION:
+            Input::FingerMove(e.tfinger.fingerId, FingerPoint(e.tfinger, box));
+            return true;
+        case SDL_FINGERUP:
+            Input::FingerUp(e.tfinger.fingerId, FingerPoint(e.tfinger, box));
+            return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             Input::MouseMove(box.ToFramebuffer(Vec2(e.motion.x, e.motion.y)));
@@ -65,8 +88,11 @@ bool FeedSdlEvent(const SDL_Event& e, const Letterbox& box) {
                 return true;
             }
             return false;
-        case SDL_TEXTINPUT: Input::TextTyped(e.text.text); return true;
-        default: return false;
+        case SDL_TEXTINPUT:
+            Input::TextTyped(e.text.text);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -9,9 +9,9 @@
 namespace engine {
 
 struct Letterbox {
-    Vec2 windowSize{1};      // window size in the units of mouse events
-    Vec2 origin{0};          // top-left of the picture inside the window
-    Vec2 size{1};            // size of the picture inside the window
+    Vec2 windowSize{1};  // window size in the units of mouse events
+    Vec2 origin{0};      // top-left of the picture inside the window
+    Vec2 size{1};        // size of the picture inside the window
     Vec2 framebufferSize{1};
 
     // Window point (y down) to framebuffer pixels (y up).

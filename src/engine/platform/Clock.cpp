@@ -36,8 +36,13 @@ LocalDateTime Clock::LocalNow() const {
     const std::time_t secs = static_cast<std::time_t>(std::floor(ms / 1000.0));
     std::tm tm{};
     gmtime_r(&secs, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-            tm.tm_min,         tm.tm_sec,     static_cast<int>(ms - secs * 1000.0)};
+    return {tm.tm_year + 1900,
+            tm.tm_mon + 1,
+            tm.tm_mday,
+            tm.tm_hour,
+            tm.tm_min,
+            tm.tm_sec,
+            static_cast<int>(ms - secs * 1000.0)};
 }
 
 }  // namespace engine

@@ -22,9 +22,7 @@ namespace {
 // The browser's file system has no shared memory for a WAL journal; the file
 // lives in memory and the page copies it to IndexedDB after each commit.
 constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE;";
-void Persist() {
-    EM_ASM(if (Module.persistSaved) Module.persistSaved(););
-}
+void Persist() { EM_ASM(if (Module.persistSaved) Module.persistSaved();); }
 #else
 constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL;";
 void Persist() {}
@@ -64,8 +62,7 @@ void Finalize(Store& s) {
 
 // Schema, statements and the read cache; false when the file is unusable.
 bool Prepare(Store& s) {
-    if (!Exec(s.db, kJournalMode) || !Exec(s.db, "PRAGMA synchronous=NORMAL;"))
-        return false;
+    if (!Exec(s.db, kJournalMode) || !Exec(s.db, "PRAGMA synchronous=NORMAL;")) return false;
     if (!Exec(s.db,
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) "
               "WITHOUT ROWID;"

@@ -4,10 +4,10 @@
 // Every write is committed the moment it is made (WAL journal), so a crash or
 // a killed process never loses a write that returned, and never leaves half
 // of one. In the browser the journal is a rollback one and the page copies
-// the file to IndexedDB after each commit. Writes made inside a Transaction commit together. A file that
-// cannot be opened or is no database is moved aside (never deleted) and the
-// game starts on defaults. Failed writes are reported on stderr and the game
-// goes on with the value held in memory.
+// the file to IndexedDB after each commit. Writes made inside a Transaction commit together. A file
+// that cannot be opened or is no database is moved aside (never deleted) and the game starts on
+// defaults. Failed writes are reported on stderr and the game goes on with the value held in
+// memory.
 //
 // Texts are kept in a table of their own for the platform services (the
 // cohort text); the game itself stores only ints.

@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 // Seeded at start-up from a fixed value; games seed before they generate.
 SeededRandom::State g_state{0x75BCD15u, 0x159A55E5u, 0x1F123BB5u, 0x5491333u};
-}
+}  // namespace
 
 void SeededRandom::Seed(int seed) {
     // Spread one int over the four words with the Mersenne Twister's

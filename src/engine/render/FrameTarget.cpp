@@ -15,7 +15,8 @@ bool FrameTarget::Attach(GLuint fbo, GLuint color, GLuint depth, int samples) {
     glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _width, _height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _width, _height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _width,
+                                     _height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
@@ -43,7 +44,8 @@ void FrameTarget::Resolve() {
     if (_samples <= 1) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
-    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -55,7 +57,8 @@ std::vector<std::uint8_t> FrameTarget::ReadPixels() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const size_t row = static_cast<size_t>(_width) * 4;
     for (int y = 0; y < _height / 2; ++y)
-        std::swap_ranges(px.begin() + static_cast<long>(y * row), px.begin() + static_cast<long>((y + 1) * row),
+        std::swap_ranges(px.begin() + static_cast<long>(y * row),
+                         px.begin() + static_cast<long>((y + 1) * row),
                          px.begin() + static_cast<long>((_height - 1 - y) * row));
     return px;
 }

@@ -38,7 +38,9 @@ struct Material {
     Rgba GetColor(const std::string& prop) const;
     void SetColor(const std::string& prop, const Rgba& c) { colors[prop] = c; }
     std::shared_ptr<Texture> GetTexture(const std::string& prop) const;
-    void SetTexture(const std::string& prop, std::shared_ptr<Texture> t) { textures[prop] = std::move(t); }
+    void SetTexture(const std::string& prop, std::shared_ptr<Texture> t) {
+        textures[prop] = std::move(t);
+    }
     Vec2 GetTextureScale(const std::string& prop) const;
     void SetTextureScale(const std::string& prop, const Vec2& s) { textureScales[prop] = s; }
     float GetFloat(const std::string& prop, float fallback = 0) const;

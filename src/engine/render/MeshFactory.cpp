@@ -47,7 +47,8 @@ std::vector<ProfilePoint> Profile(const std::vector<Vec2>& line, float creaseDeg
     for (size_t i = 0; i < line.size(); ++i) {
         const bool hasPrev = i > 0, hasNext = i + 1 < line.size();
         if (hasPrev && hasNext && glm::dot(segNormals[i - 1], segNormals[i]) >= creaseCos) {
-            out.push_back({line[i].x, line[i].y, glm::normalize(segNormals[i - 1] + segNormals[i])});
+            out.push_back(
+                {line[i].x, line[i].y, glm::normalize(segNormals[i - 1] + segNormals[i])});
             continue;
         }
         if (hasPrev) out.push_back({line[i].x, line[i].y, segNormals[i - 1], hasNext});
@@ -135,8 +136,12 @@ void AddCap(Mesh& m, const std::vector<Vec2>& poly, float z, Vec3 bmin, Vec3 siz
     const auto tri = Triangulate(poly);
     for (size_t i = 0; i < tri.size(); i += 3) {
         // Counter-clockwise seen from -z is clockwise seen from +z.
-        if (front) m.indices.insert(m.indices.end(), {base + tri[i], base + tri[i + 2], base + tri[i + 1]});
-        else m.indices.insert(m.indices.end(), {base + tri[i], base + tri[i + 1], base + tri[i + 2]});
+        if (front)
+            m.indices.insert(m.indices.end(),
+                             {base + tri[i], base + tri[i + 2], base + tri[i + 1]});
+        else
+            m.indices.insert(m.indices.end(),
+                             {base + tri[i], base + tri[i + 1], base + tri[i + 2]});
     }
 }
 
@@ -276,9 +281,11 @@ std::shared_ptr<Mesh> ArcPrism(float inner, float outer, float from, float sweep
         return Vec2(r * std::sin(glm::radians(deg)), r * std::cos(glm::radians(deg)));
     };
     for (int i = 0; i <= segments; ++i)
-        poly.push_back(at(outer, from + sweep - sweep * static_cast<float>(i) / static_cast<float>(segments)));
+        poly.push_back(
+            at(outer, from + sweep - sweep * static_cast<float>(i) / static_cast<float>(segments)));
     for (int i = 0; i <= segments; ++i)
-        poly.push_back(at(inner, from + sweep * static_cast<float>(i) / static_cast<float>(segments)));
+        poly.push_back(
+            at(inner, from + sweep * static_cast<float>(i) / static_cast<float>(segments)));
     auto m = Prism(poly, depth, 360.0f / static_cast<float>(segments) + 10);
     m->name = "ArcPrism";
     return m;
@@ -317,18 +324,22 @@ std::shared_ptr<Mesh> Tube(float inner, float outer, float height, int segments)
 std::shared_ptr<Mesh> Cloud(int segments) {
     auto m = std::make_shared<Mesh>();
     const auto ball = Sphere(0.5f, segments, segments / 2 + 2);
-    const struct { Vec3 at; float r; } lumps[] = {
-        {{0, 0.1f, 0}, 1.0f}, {{-0.6f, -0.05f, 0.05f}, 0.75f}, {{0.6f, 0, -0.05f}, 0.8f},
-        {{0.25f, 0.3f, 0.1f}, 0.7f}, {{-0.95f, -0.15f, 0}, 0.45f}, {{1.0f, -0.15f, 0}, 0.5f}};
+    const struct {
+        Vec3 at;
+        float r;
+    } lumps[] = {{{0, 0.1f, 0}, 1.0f},         {{-0.6f, -0.05f, 0.05f}, 0.75f},
+                 {{0.6f, 0, -0.05f}, 0.8f},    {{0.25f, 0.3f, 0.1f}, 0.7f},
+                 {{-0.95f, -0.15f, 0}, 0.45f}, {{1.0f, -0.15f, 0}, 0.5f}};
     for (const auto& l : lumps) Append(*m, *ball, l.at, Vec3(l.r, l.r * 0.8f, l.r));
     return Finish(m, "Cloud");
 }
 
 std::shared_ptr<Mesh> MapNode(float radius, float height, int segments) {
     const float b = std::min(radius * 0.15f, height * 0.5f);
-    return Finish(Lathe(Profile({{0, -height}, {radius, -height}, {radius, -b}, {radius - b, 0}, {0, 0}}, 30),
-                        segments),
-                  "MapNode");
+    return Finish(
+        Lathe(Profile({{0, -height}, {radius, -height}, {radius, -b}, {radius - b, 0}, {0, 0}}, 30),
+              segments),
+        "MapNode");
 }
 
 std::shared_ptr<Mesh> MapConnector(float length, float width, float height) {
@@ -338,7 +349,8 @@ std::shared_ptr<Mesh> MapConnector(float length, float width, float height) {
     // The caps stand about z like the bar's depth.
     for (auto* arr : {&turned->positions, &turned->normals})
         for (Vec3& p : *arr) p = Vec3(p.x, p.z, p.y);
-    for (size_t i = 0; i < turned->indices.size(); i += 3) std::swap(turned->indices[i + 1], turned->indices[i + 2]);
+    for (size_t i = 0; i < turned->indices.size(); i += 3)
+        std::swap(turned->indices[i + 1], turned->indices[i + 2]);
     Append(*m, *turned, {0, (length - width) * 0.5f, 0});
     Append(*m, *turned, {0, -(length - width) * 0.5f, 0});
     return Finish(m, "MapConnector");

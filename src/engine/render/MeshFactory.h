@@ -19,7 +19,8 @@ std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1, int segmen
 std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 16);
 // Any simple polygon (xy, counter-clockwise) extruded from z = -depth/2 to
 // +depth/2; edges meeting at less than creaseDegrees are shaded smooth.
-std::shared_ptr<Mesh> Prism(const std::vector<Vec2>& polygon, float depth, float creaseDegrees = 30);
+std::shared_ptr<Mesh> Prism(const std::vector<Vec2>& polygon, float depth,
+                            float creaseDegrees = 30);
 // Equilateral triangle of the given side, one vertex up.
 std::shared_ptr<Mesh> TrianglePrism(float side = 1, float depth = 1);
 // Regular hexagon with the given corner radius, flat top.

@@ -86,7 +86,10 @@ void ParticleSystem::Emit(int count) {
         p.life = Range(lifetime);
         p.angle = Range({0, 6.28f});
         p.spin = Range({4, 12});
-        const size_t k = colors.empty() ? 0 : static_cast<size_t>(Range({0, 0.999f}) * static_cast<float>(colors.size()));
+        const size_t k =
+            colors.empty()
+                ? 0
+                : static_cast<size_t>(Range({0, 0.999f}) * static_cast<float>(colors.size()));
         p.color = colors.empty() ? Rgba{} : colors[k];
         _particles.push_back(p);
     }
@@ -111,8 +114,10 @@ void ParticleSystem::Simulate(float dt) {
         Emit(n);
     }
     if (_time >= duration) {
-        if (loop) Play();
-        else _playing = false;
+        if (loop)
+            Play();
+        else
+            _playing = false;
     }
 }
 

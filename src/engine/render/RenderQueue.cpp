@@ -27,11 +27,13 @@ int RenderQueue::LookIndex(const Material& m) {
     return static_cast<int>(_looks.size() - 1);
 }
 
-DrawBatch& RenderQueue::BatchFor(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat,
-                                 bool cast, bool receive) {
+DrawBatch& RenderQueue::BatchFor(const std::shared_ptr<Mesh>& mesh,
+                                 const std::shared_ptr<Material>& mat, bool cast, bool receive) {
     const int look = LookIndex(*mat);
     for (DrawBatch& b : _batches)
-        if (b.mesh == mesh && b.look == look && b.castShadows == cast && b.receiveShadows == receive) return b;
+        if (b.mesh == mesh && b.look == look && b.castShadows == cast &&
+            b.receiveShadows == receive)
+            return b;
     DrawBatch& b = _batches.emplace_back();
     b.mesh = mesh;
     b.material = mat;
@@ -45,7 +47,8 @@ static void Corners(const Mesh& mesh, const Mat4& m, Vec3& lo, Vec3& hi) {
     lo = Vec3(1e30f);
     hi = Vec3(-1e30f);
     for (int i = 0; i < 8; ++i) {
-        const Vec3 c((i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x, (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+        const Vec3 c((i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                     (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
                      (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
         const Vec3 w = Vec3(m * glm::vec4(c, 1));
         lo = glm::min(lo, w);
@@ -89,4 +92,3 @@ void RenderQueue::CasterBounds(Vec3 cam, float distance, Vec3& lo, Vec3& hi) con
 }
 
 }  // namespace engine
-

@@ -36,7 +36,8 @@ const Light* FindLight(const Scene& scene) {
 
 bool Renderer::Init(std::string& error) {
     if (!_mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    if (!_shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    if (!_shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error))
+        return false;
     if (!_sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!_ui.Init(error)) return false;
     glGenBuffers(1, &_instanceBuffer);
@@ -53,7 +54,8 @@ Renderer::View Renderer::MakeView(const Camera* cam, float aspect) const {
         v.position = t->position();
         v.right = t->right();
         v.up = t->up();
-        proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClip, cam->farClip);
+        proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClip,
+                                     cam->farClip);
         view = glm::lookAtLH(v.position, v.position + t->forward(), v.up);
     } else {
         v.position = Vec3(0, 0, -10);
@@ -91,7 +93,8 @@ bool Renderer::DrawShadows(const Scene& scene, const Light* light, const View& v
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     _shadow.Use();
-    glUniformMatrix4fv(_shadow.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(_shadowMap.viewProj()));
+    glUniformMatrix4fv(_shadow.Uniform("uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(_shadowMap.viewProj()));
     const auto& batches = _queue.batches();
     for (size_t i = 0; i < batches.size(); ++i) {
         const DrawBatch& b = batches[i];
@@ -128,7 +131,8 @@ void Renderer::DrawSky(const Scene& scene, const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows) {
+void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const View& view,
+                                bool shadows) {
     const RenderSettings& rs = scene.renderSettings;
     _mesh.Use();
     glUniformMatrix4fv(_mesh.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
@@ -151,7 +155,8 @@ void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const Vi
     const Mat4 shadowMatrix = shadows ? _shadowMap.TextureMatrix() : Mat4(1);
     glUniformMatrix4fv(_mesh.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     glUniform1f(_mesh.Uniform("uShadowStrength"), light ? light->shadowStrength : 0);
-    glUniform1f(_mesh.Uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(_shadowMap.size(), 1)));
+    glUniform1f(_mesh.Uniform("uShadowTexel"),
+                1.0f / static_cast<float>(std::max(_shadowMap.size(), 1)));
     glUniform1f(_mesh.Uniform("uShadowDistance"), rs.shadowDistance);
     glUniform1f(_mesh.Uniform("uNormalBias"), shadows ? _shadowMap.texelWorldSize() * 1.5f : 0);
 }
@@ -167,8 +172,10 @@ void Renderer::DrawOne(const DrawBatch& b, size_t offset, bool shadows) {
     glUniform1i(_mesh.Uniform("uHasTex"), tex ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, tex ? _cache.Texture(tex) : 0);
     glUniform2f(_mesh.Uniform("uTexScale"), look.mainTexScale.x, look.mainTexScale.y);
-    if (look.cullBack) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    if (look.cullBack)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
     const GpuMesh& g = _cache.Mesh(b.mesh);
     _cache.BindInstanced(g, _instanceBuffer, offset);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
@@ -194,7 +201,8 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     _stats = {};
     const Camera* cam = Camera::Main(scene);
     const Light* light = FindLight(scene);
-    const View view = MakeView(cam, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    const View view =
+        MakeView(cam, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
     _queue.Collect(scene, view.right, view.up);
     _stats.batches = static_cast<int>(_queue.batches().size());
     for (const DrawBatch& b : _queue.batches()) _stats.instances += b.count();

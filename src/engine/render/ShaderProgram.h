@@ -20,7 +20,8 @@ public:
 
     // Compiles and links; on failure returns false and fills error with one
     // line naming the shader.
-    bool Build(const std::string& name, const char* vertex, const char* fragment, std::string& error);
+    bool Build(const std::string& name, const char* vertex, const char* fragment,
+               std::string& error);
     void Use() const { glUseProgram(_program); }
     GLint Uniform(const char* name);
     GLuint id() const { return _program; }

@@ -4,8 +4,8 @@ namespace engine::shaders {
 
 // Colours arrive as the game gives them (0..1, display space); lighting is
 // done on their linear values and the result turned back for display.
-#define MAZE_COLOR_SPACE                                           \
-    "vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }\n"        \
+#define MAZE_COLOR_SPACE                                    \
+    "vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }\n" \
     "vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }\n"
 
 const char* const kMeshVertex = R"(

@@ -16,7 +16,8 @@ bool ShadowMap::Ensure(int size) {
     if (!_depth) glGenTextures(1, &_depth);
     if (!_fbo) glGenFramebuffers(1, &_fbo);
     glBindTexture(GL_TEXTURE_2D, _depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -45,8 +46,8 @@ void ShadowMap::Fit(Vec3 dir, Vec3 lo, Vec3 hi) {
     Vec3 c = Vec3(view * glm::vec4(centre, 1));
     c.x = std::floor(c.x / _texelWorld) * _texelWorld;
     c.y = std::floor(c.y / _texelWorld) * _texelWorld;
-    const Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 2,
-                                       c.z + radius);
+    const Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                      c.z - radius * 2, c.z + radius);
     _viewProj = proj * view;
 }
 

@@ -24,15 +24,20 @@ bool UiPass::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, shape)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, params)));
     glBindVertexArray(0);
     return true;
 }
@@ -80,13 +85,16 @@ int UiPass::Draw(Vec2 screen, GpuCache& cache) {
     for (size_t i = 0; i < _used; ++i) {
         const auto& v = _meshes[i].vertices();
         if (v.empty()) continue;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)),
+                     v.data(), GL_STREAM_DRAW);
         for (const UiCommand& c : _meshes[i].commands()) {
             glBindTexture(GL_TEXTURE_2D, c.texture ? cache.Texture(c.texture) : _atlas);
             if (c.clip) {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(c.clipRect.min.x), static_cast<GLint>(c.clipRect.min.y),
-                          static_cast<GLsizei>(c.clipRect.size().x), static_cast<GLsizei>(c.clipRect.size().y));
+                glScissor(static_cast<GLint>(c.clipRect.min.x),
+                          static_cast<GLint>(c.clipRect.min.y),
+                          static_cast<GLsizei>(c.clipRect.size().x),
+                          static_cast<GLsizei>(c.clipRect.size().y));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }

@@ -35,7 +35,8 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               o.width, o.height, flags);
     if (!_window) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -69,7 +70,8 @@ Letterbox Window::LetterboxFor(int fw, int fh) const {
     Letterbox box;
     box.windowSize = Vec2(w, h);
     box.framebufferSize = Vec2(fw, fh);
-    const float k = std::min(static_cast<float>(w) / static_cast<float>(fw), static_cast<float>(h) / static_cast<float>(fh));
+    const float k = std::min(static_cast<float>(w) / static_cast<float>(fw),
+                             static_cast<float>(h) / static_cast<float>(fh));
     box.size = Vec2(fw, fh) * k;
     box.origin = (box.windowSize - box.size) * 0.5f;
     return box;
@@ -88,7 +90,8 @@ void Window::Present(const FrameTarget& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.resolvedFramebuffer());
-    glBlitFramebuffer(0, 0, frame.width(), frame.height(), x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, frame.width(), frame.height(), x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(_window);
 }

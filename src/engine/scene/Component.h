@@ -66,7 +66,7 @@ private:
     bool _startQueued = false;
     bool _live = false;  // OnEnable delivered and OnDisable not yet
     bool _destroyed = false;
-    bool _inLive = false;     // listed in the scene's live list
+    bool _inLive = false;    // listed in the scene's live list
     std::uint64_t _seq = 0;  // creation order: the order of the frame's calls
 };
 

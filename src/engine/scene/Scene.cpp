@@ -69,8 +69,7 @@ void Scene::Destroy(SceneObject* object) {
 void Scene::RemoveObject(SceneObject* o) {
     std::vector<SceneObject*> subtree{o};
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* c : subtree[i]->transform()->children())
-            subtree.push_back(c->gameObject());
+        for (Transform* c : subtree[i]->transform()->children()) subtree.push_back(c->gameObject());
     std::sort(subtree.begin(), subtree.end());
     std::erase_if(_objects, [&](const std::unique_ptr<SceneObject>& p) {
         return std::binary_search(subtree.begin(), subtree.end(), p.get());
@@ -84,7 +83,8 @@ void Scene::TidyLiveList() {
         if (gone) c->_inLive = false;
         return gone;
     });
-    std::sort(_liveList.begin(), _liveList.end(), [](Component* a, Component* b) { return a->_seq < b->_seq; });
+    std::sort(_liveList.begin(), _liveList.end(),
+              [](Component* a, Component* b) { return a->_seq < b->_seq; });
     _liveSorted = true;
 }
 

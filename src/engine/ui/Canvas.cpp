@@ -15,7 +15,8 @@ struct LayoutFrame {
 };
 
 float Canvas::ScaleFactor(Vec2 screen) const {
-    return std::max(1e-4f, std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y));
+    return std::max(1e-4f,
+                    std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y));
 }
 
 static Rect ScreenBounds(const RectTransform& rt) {
@@ -66,8 +67,9 @@ std::vector<Canvas*> Canvas::Active(const Scene& scene) {
     scene.ForEach<Canvas>([&](Canvas& c) {
         if (c.isActiveAndEnabled()) out.push_back(&c);
     });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 

@@ -23,7 +23,9 @@ struct Brush {
     float mode = 0;
 };
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 // Scale of the element's matrix (its x axis), to turn reference units into pixels.
 float PixelScale(const RectTransform& rt) { return glm::length(Vec2(rt.localToScreen()[0])); }
@@ -55,8 +57,9 @@ void Quad(std::vector<UiVertex>& out, const Brush& b, const Rect& box, Vec2 uvMi
 void CanvasMesh::Emit(const std::shared_ptr<Texture>& tex, bool clip, const Rect& clipRect) {
     const int end = static_cast<int>(_vertices.size());
     UiCommand* last = _commands.empty() ? nullptr : &_commands.back();
-    const bool same = last && last->texture == tex && last->clip == clip &&
-                      (!clip || (last->clipRect.min == clipRect.min && last->clipRect.max == clipRect.max));
+    const bool same =
+        last && last->texture == tex && last->clip == clip &&
+        (!clip || (last->clipRect.min == clipRect.min && last->clipRect.max == clipRect.max));
     if (same) {
         last->count = end - last->first;
         return;
@@ -65,28 +68,31 @@ void CanvasMesh::Emit(const std::shared_ptr<Texture>& tex, bool clip, const Rect
     if (end > first) _commands.push_back({tex, clip, clipRect, first, end - first});
 }
 
-static void AddImage(std::vector<UiVertex>& out, const Image& img, const RectTransform& rt, Vec2 whiteUv) {
+static void AddImage(std::vector<UiVertex>& out, const Image& img, const RectTransform& rt,
+                     Vec2 whiteUv) {
     const bool sprited = img.sprite && img.sprite->texture;
     Brush b{&rt, img.color, sprited ? 0 : img.cornerRadius, sprited ? 1.0f : 0.0f};
     const Rect& r = rt.rect();
-    for (const FillVertex& f : FillTriangles(r, img.fillMethod, img.fillAmount, img.fillClockwise)) {
+    for (const FillVertex& f :
+         FillTriangles(r, img.fillMethod, img.fillAmount, img.fillClockwise)) {
         const Vec2 uv = sprited ? glm::mix(img.sprite->uvMin, img.sprite->uvMax, f.uv) : whiteUv;
         out.push_back(Vertex(b, f.position, uv));
     }
 }
 
-static void AddText(std::vector<UiVertex>& out, const Text& text, const RectTransform& rt, const Font& font,
-                    const InputField* field) {
+static void AddText(std::vector<UiVertex>& out, const Text& text, const RectTransform& rt,
+                    const Font& font, const InputField* field) {
     const auto layout = LayoutText(font, text.text, text.fontSize, rt.rect(), text.alignment);
     const Brush b{&rt, text.color, 0, 2};
     for (const GlyphQuad& q : layout.quads) Quad(out, b, q.box, q.uvMin, q.uvMax);
     if (!field || !field->caretVisible()) return;
-    const size_t at = std::min(static_cast<size_t>(field->caretPosition()), layout.caret.size() - 1);
+    const size_t at =
+        std::min(static_cast<size_t>(field->caretPosition()), layout.caret.size() - 1);
     const Vec2 p = layout.caret[at];
     const float h = text.fontSize;
     const Brush caret{&rt, text.color, 0, 0};
-    Quad(out, caret, {{p.x, p.y - h * 0.2f}, {p.x + std::max(3.0f, h * 0.06f), p.y + h * 0.8f}}, font.whiteUv(),
-         font.whiteUv());
+    Quad(out, caret, {{p.x, p.y - h * 0.2f}, {p.x + std::max(3.0f, h * 0.06f), p.y + h * 0.8f}},
+         font.whiteUv(), font.whiteUv());
 }
 
 void CanvasMesh::Build(Canvas& canvas, Vec2 screen, const Font* font) {
@@ -105,7 +111,8 @@ void CanvasMesh::Build(Canvas& canvas, Vec2 screen, const Font* font) {
             } else if (auto* text = dynamic_cast<Text*>(g); text && font) {
                 const InputField* field = nullptr;
                 if (Transform* parent = rt->transform()->parent())
-                    if (auto* f = parent->gameObject()->GetComponent<InputField>(); f && f->textComponent == text)
+                    if (auto* f = parent->gameObject()->GetComponent<InputField>();
+                        f && f->textComponent == text)
                         field = f;
                 AddText(_vertices, *text, *rt, *font, field);
             }

@@ -57,7 +57,8 @@ void EventSystem::Press(Vec2 position) {
     _dragging = false;
     _pressAt = _last = position;
     InputField* field = InParents<InputField>(top);
-    if (InputField::focused() && InputField::focused() != field) InputField::focused()->DeactivateInputField();
+    if (InputField::focused() && InputField::focused() != field)
+        InputField::focused()->DeactivateInputField();
     if (field) field->ActivateInputField();
     if (_pressed) _pressed->PointerDown();
 }

@@ -31,7 +31,8 @@ void Radial(std::vector<FillVertex>& out, const Rect& r, float amount, bool cloc
     const float corner = std::atan2(half.x, half.y);  // angle of the top-right corner
     std::vector<float> angles{0};
     const float end = amount * kTau;
-    for (float c : {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner, kTau - corner})
+    for (float c : {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner,
+                    kTau - corner})
         if (c < end) angles.push_back(c);
     angles.push_back(end);
     const float sign = clockwise ? 1.0f : -1.0f;
@@ -46,14 +47,18 @@ void Radial(std::vector<FillVertex>& out, const Rect& r, float amount, bool cloc
 
 }  // namespace
 
-std::vector<FillVertex> FillTriangles(const Rect& r, FillMethod method, float amount, bool clockwise) {
+std::vector<FillVertex> FillTriangles(const Rect& r, FillMethod method, float amount,
+                                      bool clockwise) {
     std::vector<FillVertex> out;
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (method == FillMethod::None) amount = 1;
     if (amount <= 0) return out;
-    if (method == FillMethod::Radial360 && amount < 1) Radial(out, r, amount, clockwise);
-    else if (method == FillMethod::Horizontal) Quad(out, r, {r.min, {r.min.x + r.size().x * amount, r.max.y}});
-    else Quad(out, r, r);
+    if (method == FillMethod::Radial360 && amount < 1)
+        Radial(out, r, amount, clockwise);
+    else if (method == FillMethod::Horizontal)
+        Quad(out, r, {r.min, {r.min.x + r.size().x * amount, r.max.y}});
+    else
+        Quad(out, r, r);
     return out;
 }
 

@@ -16,6 +16,7 @@ struct FillVertex {
 };
 
 // Triangle list (three vertices each); empty when nothing shows.
-std::vector<FillVertex> FillTriangles(const Rect& rect, FillMethod method, float amount, bool clockwise);
+std::vector<FillVertex> FillTriangles(const Rect& rect, FillMethod method, float amount,
+                                      bool clockwise);
 
 }  // namespace engine

@@ -102,21 +102,28 @@ const Glyph* Font::Find(std::uint32_t cp) const {
 
 float Font::Kerning(std::uint32_t a, std::uint32_t b) const {
     auto* info = static_cast<stbtt_fontinfo*>(_info.get());
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) * _scale;
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) *
+           _scale;
 }
 
 std::vector<std::uint32_t> DecodeUtf8(const std::string& s) {
     std::vector<std::uint32_t> out;
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const int len = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 0;
         if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
             out.push_back('?');
             ++i;
             continue;
         }
         std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<size_t>(len);
     }

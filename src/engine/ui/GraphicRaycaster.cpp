@@ -36,14 +36,16 @@ std::vector<GraphicRaycaster*> GraphicRaycaster::AllActive(const Scene& scene) {
     scene.ForEach<GraphicRaycaster>([&](GraphicRaycaster& r) {
         if (r.isActiveAndEnabled() && r.gameObject()->GetComponent<Canvas>()) out.push_back(&r);
     });
-    std::stable_sort(out.begin(), out.end(), [](const GraphicRaycaster* a, const GraphicRaycaster* b) {
-        return a->gameObject()->GetComponent<Canvas>()->sortingOrder >
-               b->gameObject()->GetComponent<Canvas>()->sortingOrder;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const GraphicRaycaster* a, const GraphicRaycaster* b) {
+                         return a->gameObject()->GetComponent<Canvas>()->sortingOrder >
+                                b->gameObject()->GetComponent<Canvas>()->sortingOrder;
+                     });
     return out;
 }
 
-std::vector<RaycastResult> GraphicRaycaster::RaycastAll(const Scene& scene, const PointerEventData& e) {
+std::vector<RaycastResult> GraphicRaycaster::RaycastAll(const Scene& scene,
+                                                        const PointerEventData& e) {
     std::vector<RaycastResult> out;
     for (GraphicRaycaster* r : AllActive(scene)) r->Raycast(e, out);
     return out;

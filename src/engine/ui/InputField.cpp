@@ -15,7 +15,8 @@ namespace {
 
 bool Allowed(InputField::ContentType t, std::uint32_t cp, size_t at) {
     if (cp < 32 || cp == 127) return false;
-    if (t == InputField::ContentType::IntegerNumber) return (cp >= '0' && cp <= '9') || (cp == '-' && at == 0);
+    if (t == InputField::ContentType::IntegerNumber)
+        return (cp >= '0' && cp <= '9') || (cp == '-' && at == 0);
     return true;
 }
 
@@ -76,7 +77,8 @@ void InputField::ApplyKeys() {
         SetText(EncodeUtf8(cps));
     }
     if (Input::GetKeyDown(Key::Left)) _caret = std::max(0, _caret - 1);
-    if (Input::GetKeyDown(Key::Right)) _caret = std::min(static_cast<int>(DecodeUtf8(_text).size()), _caret + 1);
+    if (Input::GetKeyDown(Key::Right))
+        _caret = std::min(static_cast<int>(DecodeUtf8(_text).size()), _caret + 1);
     if (Input::GetKeyDown(Key::Home)) _caret = 0;
     if (Input::GetKeyDown(Key::End)) _caret = static_cast<int>(DecodeUtf8(_text).size());
 }

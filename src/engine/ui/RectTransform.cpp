@@ -21,7 +21,9 @@ glm::mat3 Affine(Vec2 translate, float angle, Vec2 scale) {
 
 Vec2 RectTransform::LocalToScreen(Vec2 p) const { return Vec2(_toScreen * glm::vec3(p, 1)); }
 
-Vec2 RectTransform::ScreenToLocal(Vec2 p) const { return Vec2(glm::inverse(_toScreen) * glm::vec3(p, 1)); }
+Vec2 RectTransform::ScreenToLocal(Vec2 p) const {
+    return Vec2(glm::inverse(_toScreen) * glm::vec3(p, 1));
+}
 
 bool RectTransform::ContainsScreenPoint(Vec2 p) const {
     if (_hasClip && !_clip.Contains(p)) return false;

@@ -45,7 +45,8 @@ public:
     const Rect& clipRect() const { return _clip; }  // screen pixels
 
     // The layout step for this element, given its parent's computed values.
-    void ApplyLayout(const Rect& parentRect, const glm::mat3& parentToScreen, bool hasClip, const Rect& clip);
+    void ApplyLayout(const Rect& parentRect, const glm::mat3& parentToScreen, bool hasClip,
+                     const Rect& clip);
     // The root of a canvas: size in reference units, centred on the screen.
     void ApplyRoot(Vec2 size, const glm::mat3& toScreen);
 

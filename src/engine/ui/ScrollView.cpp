@@ -35,7 +35,9 @@ float ScrollView::verticalNormalizedPosition() const {
     return range > 0 ? 1 - Offset() / range : 1;
 }
 
-void ScrollView::SetVerticalNormalizedPosition(float v) { SetOffset((1 - std::clamp(v, 0.0f, 1.0f)) * scrollRange()); }
+void ScrollView::SetVerticalNormalizedPosition(float v) {
+    SetOffset((1 - std::clamp(v, 0.0f, 1.0f)) * scrollRange());
+}
 
 void ScrollView::BeginDrag() {
     _dragging = true;

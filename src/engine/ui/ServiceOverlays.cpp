@@ -16,8 +16,8 @@ const Rgba kInk{0.2f, 0.2f, 0.22f, 1};
 const Rgba kWhite{1, 1, 1, 1};
 }  // namespace
 
-SceneObject* ServiceOverlays::Element(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                                      Vec2 size, Rgba color, float corner) {
+SceneObject* ServiceOverlays::Element(const std::string& name, Transform* parent, Vec2 anchor,
+                                      Vec2 position, Vec2 size, Rgba color, float corner) {
     SceneObject* o = scene().CreateObject(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
     rt->SetAnchor(anchor);
@@ -29,7 +29,8 @@ SceneObject* ServiceOverlays::Element(const std::string& name, Transform* parent
     return o;
 }
 
-Text* ServiceOverlays::Caption(Transform* parent, Vec2 position, Vec2 size, float fontSize, const std::string& text) {
+Text* ServiceOverlays::Caption(Transform* parent, Vec2 position, Vec2 size, float fontSize,
+                               const std::string& text) {
     SceneObject* o = scene().CreateObject("Caption", parent);
     auto* rt = o->AddComponent<RectTransform>();
     rt->SetAnchor(kCentre);
@@ -55,7 +56,8 @@ void ServiceOverlays::Awake() {
     _banner = Element("AdBanner", root, {0.5f, 0}, {0, 70}, {1080, 140}, {0.93f, 0.93f, 0.95f, 1});
     Caption(_banner->transform(), {0, 0}, {1000, 120}, 44, "Advertisement · simulated banner");
 
-    _promotion = Element("CrossPromotion", root, {1, 0.5f}, {-110, 330}, {180, 180}, {1, 0.75f, 0.3f, 1}, 40);
+    _promotion = Element("CrossPromotion", root, {1, 0.5f}, {-110, 330}, {180, 180},
+                         {1, 0.75f, 0.3f, 1}, 40);
     Caption(_promotion->transform(), {0, 0}, {190, 190}, 34, "More\ngames");
 
     _privacyBanner = Element("PrivacyBanner", root, {0.5f, 1}, {0, -190}, {1000, 300}, kWhite, 40);
@@ -99,7 +101,8 @@ void ServiceOverlays::LateUpdate() {
         const bool rewarded = o.ad.kind == AdKind::Rewarded;
         _advertTitle->text = rewarded ? "Rewarded advertisement" : "Advertisement";
         const int left = static_cast<int>(std::ceil(std::max(0.0f, o.ad.secondsLeft)));
-        _countdown->text = rewarded ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s";
+        _countdown->text = rewarded ? "Reward in " + std::to_string(left) + " s"
+                                    : "Closes in " + std::to_string(left) + " s";
         _close->SetActive(o.ad.canClose);
     }
     const bool board = LeaderboardService::IsLeaderboardOpen();

@@ -17,11 +17,12 @@ public:
     void LateUpdate() override;
 
 private:
-    SceneObject* Element(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                         Rgba color, float corner = 0);
-    Text* Caption(Transform* parent, Vec2 position, Vec2 size, float fontSize, const std::string& text);
-    SceneObject* Press(Transform* parent, Vec2 position, Vec2 size, Rgba color, const std::string& caption,
-                       void (*action)());
+    SceneObject* Element(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
+                         Vec2 size, Rgba color, float corner = 0);
+    Text* Caption(Transform* parent, Vec2 position, Vec2 size, float fontSize,
+                  const std::string& text);
+    SceneObject* Press(Transform* parent, Vec2 position, Vec2 size, Rgba color,
+                       const std::string& caption, void (*action)());
 
     SceneObject* _banner = nullptr;
     SceneObject* _promotion = nullptr;

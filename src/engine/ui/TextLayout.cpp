@@ -17,8 +17,8 @@ float Advance(const Font& f, const std::vector<std::uint32_t>& cps, size_t i, fl
 }
 
 // Breaks at '\n' and, when wrapping, before the word that would overflow.
-std::vector<Line> BreakLines(const Font& f, const std::vector<std::uint32_t>& cps, float k, float maxWidth,
-                             bool wrap) {
+std::vector<Line> BreakLines(const Font& f, const std::vector<std::uint32_t>& cps, float k,
+                             float maxWidth, bool wrap) {
     std::vector<Line> lines;
     size_t start = 0, lastSpace = std::string::npos;
     float width = 0, widthAtSpace = 0;
@@ -53,8 +53,8 @@ int Row(TextAlign a) { return static_cast<int>(a) / 3; }
 
 }  // namespace
 
-TextLayoutResult LayoutText(const Font& font, const std::string& utf8, float fontSize, const Rect& rect,
-                            TextAlign align, bool wrap) {
+TextLayoutResult LayoutText(const Font& font, const std::string& utf8, float fontSize,
+                            const Rect& rect, TextAlign align, bool wrap) {
     TextLayoutResult r;
     const auto cps = DecodeUtf8(utf8);
     const float k = fontSize / font.bakedSize();
@@ -62,14 +62,14 @@ TextLayoutResult LayoutText(const Font& font, const std::string& utf8, float fon
     const auto lines = BreakLines(font, cps, k, rect.size().x + 0.5f, wrap);
     r.lines = static_cast<int>(lines.size());
     const float block = r.lineHeight * static_cast<float>(lines.size());
-    const float top = Row(align) == 0 ? rect.max.y
+    const float top = Row(align) == 0   ? rect.max.y
                       : Row(align) == 1 ? rect.center().y + block * 0.5f
                                         : rect.min.y + block;
     r.caret.assign(cps.size() + 1, Vec2(rect.min.x, top - font.ascent() * k));
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         const float baseline = top - font.ascent() * k - r.lineHeight * static_cast<float>(li);
-        float x = Column(align) == 0 ? rect.min.x
+        float x = Column(align) == 0   ? rect.min.x
                   : Column(align) == 1 ? rect.center().x - line.width * 0.5f
                                        : rect.max.x - line.width;
         for (size_t i = line.begin; i < line.end; ++i) {

@@ -24,7 +24,7 @@ struct TextLayoutResult {
     int lines = 0;
 };
 
-TextLayoutResult LayoutText(const Font& font, const std::string& utf8, float fontSize, const Rect& rect,
-                            TextAlign align, bool wrap = true);
+TextLayoutResult LayoutText(const Font& font, const std::string& utf8, float fontSize,
+                            const Rect& rect, TextAlign align, bool wrap = true);
 
 }  // namespace engine

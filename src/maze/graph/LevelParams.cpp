@@ -11,10 +11,18 @@ int Draw(int min, int max) { return engine::SeededRandom::RangeInt(min, max); }
 
 bool IsHandMade(int level, int subLevel) {
     switch (level) {
-        case 1: case 2: case 4: case 5: case 9: return true;
-        case 6: return subLevel == 0 || !HasCohortFlag("Filled");
-        case 7: return !HasCohortFlag("Filled");
-        default: return false;
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+        case 9:
+            return true;
+        case 6:
+            return subLevel == 0 || !HasCohortFlag("Filled");
+        case 7:
+            return !HasCohortFlag("Filled");
+        default:
+            return false;
     }
 }
 
@@ -97,9 +105,15 @@ LevelParams GeneratedLevel(int level, int subLevel) {
             p.minDist = level == 35 ? 30 : level < 45 ? 20 : 35;
             p.isDeadEndPresent = true;
             break;
-        case MazeFamily::Square: ChooseSquare(p, level); break;
-        case MazeFamily::Triangle: ChooseTriangle(p, level); break;
-        default: p.minDist = p.layers * p.angles * 4 / 5; break;
+        case MazeFamily::Square:
+            ChooseSquare(p, level);
+            break;
+        case MazeFamily::Triangle:
+            ChooseTriangle(p, level);
+            break;
+        default:
+            p.minDist = p.layers * p.angles * 4 / 5;
+            break;
     }
     return p;
 }
@@ -107,8 +121,8 @@ LevelParams GeneratedLevel(int level, int subLevel) {
 }  // namespace
 
 int LevelSeed(int level, int subLevel) {
-    const bool shifted = (level == 11 && subLevel == 2) || (level == 12 && subLevel == 1) ||
-                         level == 21;
+    const bool shifted =
+        (level == 11 && subLevel == 2) || (level == 12 && subLevel == 1) || level == 21;
     return 3 * level + subLevel + (shifted ? 1000 : 0);
 }
 
@@ -116,10 +130,14 @@ LevelParams ChooseLevelParams(int level, int subLevel) {
     const int seed = LevelSeed(level, subLevel);
     engine::SeededRandom::Seed(seed);
     LevelParams p;
-    if (IsHandMade(level, subLevel)) p = LevelParams{};
-    else if (level == 3) p = FixedSquareLevel();
-    else if (level % 10 == 0) p = BossLevel(level, subLevel);
-    else p = GeneratedLevel(level, subLevel);
+    if (IsHandMade(level, subLevel))
+        p = LevelParams{};
+    else if (level == 3)
+        p = FixedSquareLevel();
+    else if (level % 10 == 0)
+        p = BossLevel(level, subLevel);
+    else
+        p = GeneratedLevel(level, subLevel);
     p.seed = seed;
     return p;
 }
@@ -141,7 +159,8 @@ MazeGraph::Commands GenerateLevelCommands(MazeGraph& graph, const LevelParams& p
         case MazeFamily::Triangle:
             return graph.GenerateTriangle(p.size, p.shouldCleanRedundant, p.minDist,
                                           p.isDeadEndPresent);
-        case MazeFamily::HandMade: break;
+        case MazeFamily::HandMade:
+            break;
     }
     return {};
 }

@@ -12,17 +12,17 @@
 class MazeBuildCommand {
 public:
     int type = 0;
-    float radius = 0;   // ring radius of an arc or a corner
-    float angle1 = 0;   // arc start, degrees; > angle2 when the arc crosses 0
-    float angle2 = 0;   // arc end, degrees
-    float radius1 = 0;  // inner radius of a radial wall or a ring cell
-    float radius2 = 0;  // outer radius of a radial wall or a ring cell
-    float angle = 0;    // angle of a radial wall or a corner
+    float radius = 0;           // ring radius of an arc or a corner
+    float angle1 = 0;           // arc start, degrees; > angle2 when the arc crosses 0
+    float angle2 = 0;           // arc end, degrees
+    float radius1 = 0;          // inner radius of a radial wall or a ring cell
+    float radius2 = 0;          // outer radius of a radial wall or a ring cell
+    float angle = 0;            // angle of a radial wall or a corner
     engine::Vec2 point1{0, 0};  // segment end, or the centre of a cell shape
     engine::Vec2 point2{0, 0};  // other segment end, or end of a rectangle's middle line
-    float size = 0;     // size of a triangular or hexagonal cell
-    bool isUp = false;  // triangle points up; corner on the outer arc of its cell
-    bool isLeft = false;  // corner on the smaller-angle side of its cell
+    float size = 0;             // size of a triangular or hexagonal cell
+    bool isUp = false;          // triangle points up; corner on the outer arc of its cell
+    bool isLeft = false;        // corner on the smaller-angle side of its cell
 
     // Type 1: arc wall on ring radius_ from angle1_ clockwise to angle2_.
     MazeBuildCommand& AssignLerp(float radius_, float angle1_, float angle2_);

@@ -182,8 +182,8 @@ void MazeGraph::AddRingBoundaries(Commands& list, const RingGrid& grid, const Ma
     const int outer = grid.Layers() - 1;
     for (int k = 0; k < grid.Angles(); ++k)
         if (!path.Passage(0, grid.Cell(0, k)))
-            list.push_back(MazeBuildCommand().AssignLerp(grid.Radius(0), grid.ArcStart(k),
-                                                         grid.ArcEnd(k)));
+            list.push_back(
+                MazeBuildCommand().AssignLerp(grid.Radius(0), grid.ArcStart(k), grid.ArcEnd(k)));
     for (int k = 0; k < grid.Angles(); ++k)
         if (!path.Passage(grid.Cell(outer, k), grid.Exit()))
             list.push_back(MazeBuildCommand().AssignLerp(grid.Radius(grid.Layers()),
@@ -341,11 +341,20 @@ void MazeGraph::AddBlockCommand(Commands& list, int size, int i, int j, int dir)
     const Vec2 lowRight{c.x + half, c.y - half};
     const Vec2 upRight{c.x + half, c.y + half};
     switch (dir) {
-        case 0: list.push_back(MazeBuildCommand().AssignSegment(lowLeft, upLeft)); break;
-        case 1: list.push_back(MazeBuildCommand().AssignSegment(upLeft, upRight)); break;
-        case 2: list.push_back(MazeBuildCommand().AssignSegment(lowRight, upRight)); break;
-        case 3: list.push_back(MazeBuildCommand().AssignSegment(lowLeft, lowRight)); break;
-        default: break;
+        case 0:
+            list.push_back(MazeBuildCommand().AssignSegment(lowLeft, upLeft));
+            break;
+        case 1:
+            list.push_back(MazeBuildCommand().AssignSegment(upLeft, upRight));
+            break;
+        case 2:
+            list.push_back(MazeBuildCommand().AssignSegment(lowRight, upRight));
+            break;
+        case 3:
+            list.push_back(MazeBuildCommand().AssignSegment(lowLeft, lowRight));
+            break;
+        default:
+            break;
     }
 }
 
@@ -403,7 +412,7 @@ MazeGraph::Commands MazeGraph::GenerateHexa(int size, bool shouldCleanRedundant,
 MazeGraph::Commands MazeGraph::GenerateBaseOfHexa(int size) {
     const int s = HexaGrid::AdjustSize(size);
     const int m = s / 2;
-    const int cells[7][2] = {{m - 1, m - 1}, {m - 1, m}, {m, m - 1}, {m, m},
+    const int cells[7][2] = {{m - 1, m - 1}, {m - 1, m},     {m, m - 1}, {m, m},
                              {m, m + 1},     {m + 1, m - 1}, {m + 1, m}};
     Commands list;
     for (const auto& c : cells) AddFollowHexaCommand(list, s, c[0], c[1]);
@@ -432,8 +441,10 @@ MazeAdjacency MazeGraph::HexaEdges(const HexaGrid& grid) {
             }
             if (j == m && i == m - 1) mat.Join(0, grid.Vertex(m - 2, m));
             if (j == m && i == m + 1) mat.Join(0, grid.Vertex(m + 2, m));
-            if (j == 0) mat.Join(v, exit);
-            else joinCells(v, grid.Vertex(i, j - 1));
+            if (j == 0)
+                mat.Join(v, exit);
+            else
+                joinCells(v, grid.Vertex(i, j - 1));
             if (i == s - 1 || j == grid.RowLength(i) - 1) mat.Join(v, exit);
         }
     mat.SetDiagonal();
@@ -484,15 +495,30 @@ void MazeGraph::AddHexaSegment(Commands& list, int size, int i, int j, int dir) 
     const float r = cr.y;
     const float hw = HexaGrid::HalfWidth(size);
     const float qr = HexaGrid::QuarterRise(size);
-    const auto add = [&](Vec2 a, Vec2 b) { list.push_back(MazeBuildCommand().AssignRSegment(a, b)); };
+    const auto add = [&](Vec2 a, Vec2 b) {
+        list.push_back(MazeBuildCommand().AssignRSegment(a, b));
+    };
     switch (dir) {
-        case 0: add({c, r + hw}, {c - hw, r + qr}); break;
-        case 1: add({c, r + hw}, {c + hw, r + qr}); break;
-        case 2: add({c + hw, r - qr}, {c + hw, r + qr}); break;
-        case 3: add({c, r - hw}, {c + hw, r - qr}); break;
-        case 4: add({c, r - hw}, {c - hw, r - qr}); break;
-        case 5: add({c - hw, r - qr}, {c - hw, r + qr}); break;
-        default: break;
+        case 0:
+            add({c, r + hw}, {c - hw, r + qr});
+            break;
+        case 1:
+            add({c, r + hw}, {c + hw, r + qr});
+            break;
+        case 2:
+            add({c + hw, r - qr}, {c + hw, r + qr});
+            break;
+        case 3:
+            add({c, r - hw}, {c + hw, r - qr});
+            break;
+        case 4:
+            add({c, r - hw}, {c - hw, r - qr});
+            break;
+        case 5:
+            add({c - hw, r - qr}, {c - hw, r + qr});
+            break;
+        default:
+            break;
     }
 }
 
@@ -524,7 +550,8 @@ MazeGraph::Commands MazeGraph::GenerateTriangle(int size, bool shouldCleanRedund
     const MazePath path = FindPath(mat, rule);
     Commands list;
     for (int i = 0; i < s; ++i)
-        for (int j = 0; j <= 2 * i; ++j) AddTriangleWalls(list, grid, path, shouldCleanRedundant, i, j);
+        for (int j = 0; j <= 2 * i; ++j)
+            AddTriangleWalls(list, grid, path, shouldCleanRedundant, i, j);
     if (HasCohortFlag("Filled"))
         for (int i = 0; i < s; ++i)
             for (int j = 0; j <= 2 * i; ++j)
@@ -567,12 +594,16 @@ MazeAdjacency MazeGraph::TriangleEdges(const TriangleGrid& grid) {
     for (int i = 0; i < s; ++i)
         for (int j = 0; j <= 2 * i; ++j) {
             const int v = grid.Vertex(i, j);
-            if (j == 0) mat.Join(v, exit);
-            else joinCells(v, grid.Vertex(i, j - 1));
+            if (j == 0)
+                mat.Join(v, exit);
+            else
+                joinCells(v, grid.Vertex(i, j - 1));
             if (j == 2 * i) mat.Join(v, exit);
             if (j % 2 == 0) {
-                if (i + 1 < s) joinCells(v, grid.Vertex(i + 1, j + 1));
-                else mat.Join(v, exit);
+                if (i + 1 < s)
+                    joinCells(v, grid.Vertex(i + 1, j + 1));
+                else
+                    mat.Join(v, exit);
             }
             if (i == c - 1 && j == c - 1) {
                 mat.Join(0, grid.Vertex(c - 1, c - 2));
@@ -608,10 +639,17 @@ void MazeGraph::AddTriangleBlockCommand(Commands& list, int size, int i, int j, 
         list.push_back(MazeBuildCommand().AssignSegment(p1, p2));
     };
     switch (dir) {
-        case 0: add({p.x - a, p.y - h2}, {p.x, p.y + h2}); break;
-        case 1: add({p.x, p.y - h2}, {p.x - a, p.y + h2}); break;
-        case 2: add({p.x - a, p.y - h2}, {p.x + a, p.y - h2}); break;
-        default: break;
+        case 0:
+            add({p.x - a, p.y - h2}, {p.x, p.y + h2});
+            break;
+        case 1:
+            add({p.x, p.y - h2}, {p.x - a, p.y + h2});
+            break;
+        case 2:
+            add({p.x - a, p.y - h2}, {p.x + a, p.y - h2});
+            break;
+        default:
+            break;
     }
 }
 

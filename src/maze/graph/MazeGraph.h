@@ -59,10 +59,10 @@ public:
 private:
     // The shape's constants of the path search.
     struct SearchRule {
-        int required = 0;     // T
-        int acceptNum = 1;    // q = T * acceptNum / acceptDen
+        int required = 0;   // T
+        int acceptNum = 1;  // q = T * acceptNum / acceptDen
         int acceptDen = 1;
-        int startMin = 0;     // dead-end start draw RangeInt(startMin, startMax)
+        int startMin = 0;  // dead-end start draw RangeInt(startMin, startMax)
         int startMax = 0;
         bool decreasing = false;  // lower T after a short accepted path
         bool deadEnd = false;
