@@ -145,14 +145,14 @@ void StepWrite(sqlite3_stmt* st, const std::string& key) {
 }  // namespace
 
 std::string Preferences::DefaultPath() {
-    std::string base;
+    std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.local/share";
+        base = std::filesystem::path(home) / ".local" / "share";
     else
         base = ".";
-    return base + "/mazegame/prefs.db";
+    return (base / "mazegame" / "prefs.db").string();
 }
 
 void Preferences::Open(const std::string& path) {
