@@ -6,8 +6,8 @@
 #include <chrono>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "autoplay/Autopilot.h"
 #include "engine/platform/Preferences.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "../tests/physics/BareMazeScene.h"
-#include "../tests/physics/EngineMazeScene.h"
+#include "testbed/BareMazeScene.h"
+#include "testbed/EngineMazeScene.h"
 
 using namespace mazetest;
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/DemoScene.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/Gl.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "testbed/DemoScene.h"
 
 using namespace engine;
 

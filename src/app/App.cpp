@@ -1,13 +1,13 @@
 #include "app/App.h"
 
-#include "app/DemoScene.h"
-#include "app/DrawMaze.h"
 #include "app/HeadlessRun.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "scene/SampleScene.h"
+#include "testbed/DemoScene.h"
+#include "tools/DrawMaze.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/PanelOpener.h"
+#include "autoplay/Autopilot.h"
 #include "engine/input/ArrowKeyDrag.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/FrameTarget.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Autopilot.h"
 #include "app/GameSession.h"
-#include "app/Solver.h"
+#include "autoplay/Autopilot.h"
+#include "autoplay/Solver.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "game/GameMgr.h"

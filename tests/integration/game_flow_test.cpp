@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "autoplay/Autopilot.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameMgr.h"

@@ -3,8 +3,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
 #include "meta/MapButton.h"
+#include "meta/MapRig.h"
 #include "meta/StartLevelButton.h"
-#include "meta/map_rig.h"
 #include "support/FlowRig.h"
 #include "support/Services.h"
 

@@ -6,7 +6,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameMgr.h"
-#include "meta/map_rig.h"
+#include "meta/MapRig.h"
 
 using namespace engine;
 using map_testing::MapRig;

@@ -5,8 +5,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/ui/RectTransform.h"
+#include "meta/MapRig.h"
 #include "meta/MapScroll.h"
-#include "meta/map_rig.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Solver.h"
+#include "autoplay/Solver.h"
 
 class GameSession;
 class Maze;

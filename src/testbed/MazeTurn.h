@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "LeakCounter.h"
+#include "testbed/LeakCounter.h"
 
 namespace mazetest {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "EngineMazeScene.h"
 #include "engine/physics/BulletMath.h"
+#include "testbed/EngineMazeScene.h"
 
 namespace mazetest {
 

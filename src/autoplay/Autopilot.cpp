@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "autoplay/Autopilot.h"
 
 #include "app/GameSession.h"
 #include "engine/platform/PublisherService.h"

@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "LeakCounter.h"
-#include "MazeTurn.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -17,6 +15,8 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/scene/Scene.h"
+#include "testbed/LeakCounter.h"
+#include "testbed/MazeTurn.h"
 
 namespace mazetest {
 

@@ -3,7 +3,7 @@
 // on the maze's frame under a turning gravity, swept test for fast balls).
 #include <gtest/gtest.h>
 
-#include "EngineMazeScene.h"
+#include "testbed/EngineMazeScene.h"
 
 using namespace mazetest;
 

@@ -2,8 +2,8 @@
 // naive design that is known to leak and on a maze that does not turn.
 #include <gtest/gtest.h>
 
-#include "EngineMazeScene.h"
-#include "LeakCounter.h"
+#include "testbed/EngineMazeScene.h"
+#include "testbed/LeakCounter.h"
 
 using namespace mazetest;
 using engine::Vec3;

@@ -1,14 +1,14 @@
-#include "app/DrawMaze.h"
+#include "tools/DrawMaze.h"
 
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 
-#include "app/MazeSvg.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/SeededRandom.h"
 #include "maze/graph/LevelParams.h"
+#include "tools/MazeSvg.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The touch list keeps fingers in the order they went down; the primary
 // pointer follows the mouse or the first finger; the arrow keys drag.
+#include "engine/input/Input.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/input/ArrowKeyDrag.h"
-#include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 
 using namespace engine;

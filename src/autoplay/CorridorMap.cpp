@@ -1,4 +1,4 @@
-#include "app/CorridorMap.h"
+#include "autoplay/CorridorMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/Solver.h"
+#include "autoplay/Solver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "MazeLayout.h"
+#include "testbed/MazeLayout.h"
 
 namespace mazetest {
 

@@ -1,4 +1,4 @@
-#include "app/MazeSvg.h"
+#include "tools/MazeSvg.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/CorridorMap.h"
+#include "autoplay/CorridorMap.h"
 #include "engine/scene/Math.h"
 
 class Ball;

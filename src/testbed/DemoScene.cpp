@@ -1,4 +1,4 @@
-#include "app/DemoScene.h"
+#include "testbed/DemoScene.h"
 
 #include <cmath>
 

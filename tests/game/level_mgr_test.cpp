@@ -1,9 +1,8 @@
-#include "game/LevelMgr.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
+#include "game/LevelMgr.h"
 #include "storage/LongValue.h"
 
 using namespace engine;
