@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,7 +96,8 @@ void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, T
     o.continuous = c.continuous;
     o.carried = c.carried;
     EngineMazeScene s(o);
-    const int steps = c.carried ? 3000 : 500;
+    const int steps =
+        static_cast<int>(std::lround((c.carried ? 60 : 10) / ball_physics::kFixedStep));
     std::string curve;
     double total = 0;
     for (int i = 1; i <= steps; ++i) {
@@ -103,7 +105,8 @@ void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, T
         s.Step();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                      .count();
-        if (i % 250 == 0) curve += std::to_string(s.run.out) + " ";
+        if (i % static_cast<int>(std::lround(5 / ball_physics::kFixedStep)) == 0)
+            curve += std::to_string(s.run.out) + " ";
     }
     std::printf(
         "%-40s %-4s %-6s leaks %4d (ring %d keeper %d)  top %6.1f u/s  %5.2f ms/step  "

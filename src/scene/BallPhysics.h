@@ -14,6 +14,13 @@ namespace ball_physics {
 // brings that fall to about 0.7 s.
 inline constexpr float kGravity = 40.0f;
 
+// The physics step, seconds. A ball pressed by the cloud behind it sinks
+// into a wall by about gravity x step^2: at 40 with a 0.02 step the piles
+// pushed balls through the thin walls (leaks in 59 of the 116 mazes of
+// levels 1-40); 0.01 keeps the product where 9.81 at 0.02 had it, and the
+// leaks went away.
+inline constexpr float kFixedStep = 0.01f;
+
 // The ball's mesh and sphere collider have radius 0.5; the maze's spawn
 // grid (Maze::GenerateBalls) scales each ball by 11 / its columns (17 or
 // 18), so a ball's radius in the maze is 0.31 or 0.32. Wall clearances use
@@ -39,8 +46,12 @@ inline constexpr bool kContinuousCollision = true;
 // The chain between consecutive balls: free within the slack, then a pull
 // per unit of stretch. Loose: a stiffer chain pins a ball left behind
 // against the wall between it and the cloud, and holds the cloud back.
+// Damped close to critical (2 sqrt(stiffness x mass) = 0.63): a ball that
+// has dropped out hangs on its neighbour still inside until that one
+// follows, and with 0.1 it bounced on the chain like a bungee, flinging
+// balls about (and some back in round the keeper plates).
 inline constexpr float kChainStiffness = 0.1f;
-inline constexpr float kChainDamping = 0.1f;
+inline constexpr float kChainDamping = 0.6f;
 inline constexpr float kChainSlack = 2;
 
 }  // namespace ball_physics

@@ -282,6 +282,7 @@ MazeWorld BuildMazeWorld(engine::Scene& s, const SceneAssets& a, LevelMgr* level
     MazeWorld w;
     if (auto* physics = engine::PhysicsWorld::Of(s))
         physics->SetGravity({0, -ball_physics::kGravity, 0});
+    s.fixedDeltaTime = ball_physics::kFixedStep;
     w.ballsPool = kit::MakePool(s, "BallsPool", nullptr, BallTemplate(a), sizes.balls);
     for (int k = 0; k < 3; ++k)
         w.mazes.push_back(

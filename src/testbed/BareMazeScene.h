@@ -33,7 +33,7 @@ public:
     }
 
     void Step() {
-        const float dt = 0.02f;
+        const float dt = ball_physics::kFixedStep;
         Turn(dt);
         if (constraints.empty()) ApplySprings();
         world.stepSimulation(dt, 0, dt);

@@ -133,6 +133,7 @@ public:
         world.frameInertia = o.frameInertia;
         world.maxCarriedSpeed = o.maxCarriedSpeed;
         world.SetGravity({0, -o.gravity, 0});
+        scene.fixedDeltaTime = ball_physics::kFixedStep;
         scene.SetPhysics(&world);
         BuildMaze();
         BuildBalls();
@@ -142,7 +143,8 @@ public:
     // One frame of exactly one fixed step.
     void Step() { scene.Frame(scene.fixedDeltaTime); }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / 0.02f)); i < n; ++i) Step();
+        const int n = static_cast<int>(std::lround(seconds / scene.fixedDeltaTime));
+        for (int i = 0; i < n; ++i) Step();
     }
 
     MazeOptions options;
