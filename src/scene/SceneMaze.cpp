@@ -91,8 +91,9 @@ Template FillCellTemplate(const SceneAssets& a, const char* name,
 // pieces (hexagons, the middle disc) have their depth along local y, which
 // the turn of 90 degrees about x points away from the camera.
 //
-// Hidden, the visible part waits 4 world units behind its place: a piece 4.5
-// deep then starts 1.75 behind the maze's plane, behind the balls. The
+// Hidden, the visible part waits 5 world units behind its place: a piece 4.25
+// deep then starts at z 2.875, behind every ball (the keepers hold the balls
+// within z 2.5 of the maze's plane). The
 // offset is in the piece's own units, so it is divided by the scale the
 // builders give its depth: 5 for squares and arcs, 1 for triangles and
 // hexagons, 2.5 for the middle disc.
@@ -102,7 +103,7 @@ Template GuideTemplate(const SceneAssets& a, const char* name, std::shared_ptr<e
                 SceneObject* o = s.CreateObject(name);
                 if (turned) o->transform()->SetLocalEulerAngles({90, 0, 0});
                 auto* part = o->AddComponent<FollowPart>();
-                const float back = 4 / depthScale;
+                const float back = 5 / depthScale;
                 part->childOffset = turned ? Vec3(0, back, 0) : Vec3(0, 0, back);
                 part->colliderPart = o;
                 if (boxCollider) {
@@ -114,7 +115,9 @@ Template GuideTemplate(const SceneAssets& a, const char* name, std::shared_ptr<e
                 }
                 SceneObject* container = s.CreateObject("Renderers", o->transform());
                 SceneObject* visual = s.CreateObject("Visual", container->transform());
-                visual->transform()->SetLocalScale(turned ? Vec3(1, 0.9f, 1) : Vec3(1, 1, 0.9f));
+                // 0.85 of the depth: solid, a tenth of the offset (0.5) behind its
+                // place, the piece still ends in front of the backside plate (z 2.65).
+                visual->transform()->SetLocalScale(turned ? Vec3(1, 0.85f, 1) : Vec3(1, 1, 0.85f));
                 kit::AddRenderer(visual, mesh, a.follow);
                 part->rendererContainerPart = container;
                 part->rendererPart = visual;
