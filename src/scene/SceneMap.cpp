@@ -179,7 +179,11 @@ SceneObject* BuildMarbles(engine::Scene& s, const SceneAssets& a, Transform* par
         auto* r = kit::AddRenderer(m, a.ball, a.ball_);
         r->material()->SetColor(engine::HSVToRGB(k / 16.0f, 0.8f, 1));
         m->AddComponent<engine::SphereCollider>();
-        m->AddComponent<engine::RigidBody>()->carriedByParent = false;
+        auto* body = m->AddComponent<engine::RigidBody>();
+        body->carriedByParent = false;
+        // Damped so that they settle in the node's tray instead of rolling on.
+        body->angularDrag = 2;
+        body->drag = 0.3f;
         m->SetActive(false);
     }
     return marbles;
