@@ -4,7 +4,8 @@
 // press is on the screen and nothing (the advert banner included) lies over
 // it; every text fits its box (one line unless the box is tall enough for
 // more), lies on the screen and is not covered; every hint the flow turns
-// on stays on the screen all through its animation; on the map no button
+// on stays on the screen all through its animation; every character of a
+// text is one the font draws; on the map no button
 // covers the current or the next level's node.
 //
 // Positions are read in the interface's own layout at each screen size, so
@@ -128,6 +129,10 @@ public:
             EXPECT_LE(g.lineHeight * static_cast<float>(g.lines), box.size().y + 2)
                 << Where() << Name(d) << " \"" << d.text->text << "\" takes " << g.lines
                 << " lines, its box holds " << std::floor(box.size().y / g.lineHeight);
+            for (std::uint32_t cp : engine::DecodeUtf8(d.text->text))
+                EXPECT_TRUE(cp == ' ' || cp == '\n' || engine::Font::Default()->Find(cp))
+                    << Where() << Name(d) << " \"" << d.text->text << "\" has a character " << cp
+                    << " the font lacks";
             // Labels that follow a map node leave the screen with it.
             if (Probe::UnderNamed(d.rt->gameObject(), "NodeLabel") && !_probe.OnScreen(d.bounds))
                 continue;
