@@ -133,7 +133,7 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
         kit::Ui(s, "SelectedTick", f->selectedSkin->transform(), kCentre, {190, 4}, {70, 70});
     kit::Tick(s, tick->transform(), 70, kWhite);
     auto* close = Button<CloseSkinsMenuButton>(s, "Close", menu, kBottom, {0, 230}, {360, 120},
-                                               Hex(0x000000, 0.35f), "Close", 56);
+                                               Hex(0x3A3A4E), "Close", 56);
     close->skinsFeature = f;
 }
 
