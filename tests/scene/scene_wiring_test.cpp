@@ -7,6 +7,8 @@
 #include "SceneRun.h"
 #include "app/PanelOpener.h"
 #include "engine/platform/LeaderboardService.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -16,6 +18,7 @@
 #include "meta/CohortOverrideNote.h"
 #include "meta/LevelCheckpoint.h"
 #include "meta/ProgressPanelV2.h"
+#include "scene/CameraFit.h"
 #include "ui/PlusLiveButton.h"
 #include "ui/UIMgr.h"
 
@@ -125,6 +128,23 @@ TEST(SceneWiring, ProgressTickGrowsWithItsIcon) {
     EXPECT_GT(full, 0);
     EXPECT_NEAR(barWidth(50), full / 2, 0.01f);
     EXPECT_NEAR(barWidth(0), 0, 0.01f);
+}
+
+// The maze fills the width on every portrait shape as it does at 9:16.
+TEST(SceneWiring, TheCameraShowsTheSameWidthOnEveryShape) {
+    SceneRun run(1, "");
+    auto* camera = run.session.scene().FindWithTag("MainCamera");
+    ASSERT_TRUE(camera->GetComponent<CameraFit>());
+    auto* cam = camera->GetComponent<engine::Camera>();
+    const float reference = std::tan(glm::radians(30.0f)) * 9 / 16;
+    for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1440, 1920}, {540, 1170}}) {
+        engine::Screen::SetSize(w, h);
+        run.session.Frame(kFrame);
+        const float halfWidth =
+            std::tan(glm::radians(cam->fieldOfView) / 2) * static_cast<float>(w) / h;
+        EXPECT_NEAR(halfWidth, reference, 1e-4f) << w << "x" << h;
+    }
+    engine::Screen::SetSize(540, 960);
 }
 
 TEST(SceneWiring, TheLeaderboardGetsTheScoreWithTheLastPerfectBonus) {
