@@ -32,7 +32,8 @@ TEST(MapMarbles, ComeToRestOnTheCurrentNode) {
             const engine::Vec3 p = m->position();
             EXPECT_LT(glm::length(engine::Vec2(p - centre)), radius)
                 << m->gameObject()->name << " is off the node";
-            EXPECT_LT(glm::length(p - before[static_cast<size_t>(i)]), 0.01f) << m->gameObject()->name << " still moves";
+            EXPECT_LT(glm::length(p - before[static_cast<size_t>(i)]), 0.01f)
+                << m->gameObject()->name << " still moves";
         }
         EXPECT_GT(active, 0);
     }
