@@ -41,10 +41,11 @@ void BuildIncome(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     f->uiMgr = w.uiMgr;
     f->gameMgr = w.gameMgr;
     f->levelMgr = w.levelMgr;
-    // Right-aligned below the corner buttons, wide enough for a 12-digit balance.
-    f->totalMoneyOutput = kit::Label(s, "Money", ui.gameView->transform(), kTopRight, {-340, -580},
-                                     {600, 90}, 60, kGold);
-    f->totalMoneyOutput->alignment = engine::TextAlign::MiddleRight;
+    // Above the progress bar, where no menu puts anything: wide enough for a
+    // 16-digit balance.
+    f->totalMoneyOutput =
+        kit::Label(s, "Money", ui.gameView->transform(), kTop, {0, -48}, {760, 80}, 54, kGold);
+    f->totalMoneyOutput->shadowColor = Hex(0x1A1A40, 0.5f);
     SceneObject* panel = kit::Ui(s, "IncrementalUpgrades", ui.startMenu->transform(), kBottom,
                                  {0, 730}, {1000, 220});
     f->incrementalUpgrades = panel;

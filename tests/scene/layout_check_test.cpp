@@ -138,14 +138,19 @@ public:
                 continue;
             EXPECT_TRUE(_probe.OnScreen(d.bounds))
                 << Where() << Name(d) << " \"" << d.text->text << "\" is cut by the screen edge";
-            for (size_t k = 0; k < g.quads.size(); k += std::max<size_t>(1, g.quads.size() / 6)) {
-                const Vec2 p = d.rt->LocalToScreen(g.quads[k].box.center());
-                if (!_probe.OnScreen({p, p}, 0)) continue;
-                const Drawn* top = _probe.TopAt(p);
-                EXPECT_TRUE(top && Probe::Within(top->rt->gameObject(), d.rt->gameObject()))
-                    << Where() << Name(d) << " \"" << d.text->text << "\" is covered by "
-                    << (top ? Name(*top) : "nothing");
-            }
+            // Five points of every glyph; one report per text.
+            std::string cover;
+            for (const auto& q : g.quads)
+                for (Vec2 f : {Vec2(0.5f, 0.5f), Vec2(0.25f, 0.25f), Vec2(0.75f, 0.25f),
+                               Vec2(0.25f, 0.75f), Vec2(0.75f, 0.75f)}) {
+                    const Vec2 p = d.rt->LocalToScreen(q.box.min + q.box.size() * f);
+                    if (!cover.empty() || !_probe.OnScreen({p, p}, 0)) continue;
+                    const Drawn* top = _probe.TopAt(p);
+                    if (!top || !Probe::Within(top->rt->gameObject(), d.rt->gameObject()))
+                        cover = top ? Name(*top) : "nothing";
+                }
+            EXPECT_TRUE(cover.empty())
+                << Where() << Name(d) << " \"" << d.text->text << "\" is covered by " << cover;
         }
     }
 
