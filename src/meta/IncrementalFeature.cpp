@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "game/Cohort.h"
+#include "game/GameAudio.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
 #include "meta/IncrementalAddBallsButton.h"
@@ -73,6 +74,7 @@ bool IncrementalFeature::CanAfford(std::int64_t price) {
 }
 
 bool IncrementalFeature::Spend(std::int64_t price) {
+    GameAudio::Cue(CanAfford(price) ? GameSound::buy : GameSound::refused);
     if (!CanAfford(price)) return false;
     _toAddMoney = WrappingAdd(_toAddMoney, -price);
     storage::WriteLong(TotalMoney, GetTotalMoney() - price);

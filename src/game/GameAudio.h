@@ -1,0 +1,91 @@
+#pragma once
+// The game's sounds: which events make which sound, how loud, and how often.
+//
+// The sounds are synthesised once per mixer (engine/audio/Synth.h). Events
+// reach here by a one-line call from where they happen (GameAudio::Cue);
+// impacts are read from the physics contacts every fixed step. Each kind of
+// sound has its own rate limit so that 500 balls stay a readable mix:
+// impacts at most `contactsPerSecond`, pops at most `popsPerSecond`.
+//
+// Ball exits: each pop is `popStep` semitones above the last while balls
+// keep leaving less than `popChainGap` seconds apart, up to `popTopStep`
+// steps; after a longer pause the next pop starts from the bottom again.
+//
+// The sound toggle is stored under "SoundOn" (1 on, 0 off; on when absent)
+// and applied at Start; a forced mute of the run (--mute) leaves it as is.
+#include <array>
+#include <cstdint>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Component.h"
+
+class GameSystem;
+
+enum class GameSound {
+    ballOut,
+    wallHit,
+    ballHit,
+    marbleLanding,
+    subLevelDone,
+    cameraGlide,
+    perfect,
+    finish,
+    bossLabel,
+    press,
+    buy,
+    refused,
+    skinChosen,
+    count
+};
+
+class GameAudio : public engine::Component {
+public:
+    static constexpr const char* kSoundOnKey = "SoundOn";
+
+    GameSystem* gameSystem = nullptr;
+
+    // Impacts: the speed change of the lighter body (impulse / mass) below
+    // which a contact is silent, and the one at which it is loudest.
+    float quietSpeed = 1.5f;
+    float loudSpeed = 8.0f;
+    float contactsPerSecond = 30;
+    float popsPerSecond = 25;
+    float popChainGap = 0.35f;
+    float popStep = 1;  // semitones
+    int popTopStep = 12;
+
+    // Plays an event's sound on the scene's live GameAudio (nothing if none).
+    static void Cue(GameSound sound);
+    // The sound toggle: stored, and applied at once.
+    static bool SoundOn();
+    static void SetSoundOn(bool on);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // The pitch (playback rate) the next ball exit would get now.
+    float NextPopPitch() const;
+
+private:
+    struct RateLimit {
+        float perSecond = 1;
+        float tokens = 1;
+        double last = 0;
+        bool Take(double now, float burst);
+    };
+    void Play(GameSound sound);
+    void PlayBallOut();
+    int NextPopSteps() const;
+    void PlayContact(const engine::PhysicsWorld::Contact& c);
+    RateLimit& Limit(GameSound sound);
+    float Jitter(float amount);
+    double Now() const;
+
+    std::array<RateLimit, static_cast<int>(GameSound::count)> _limits;
+    int _popSteps = 0;
+    double _lastPop = -1e9;
+    std::uint32_t _jitter = 12345;
+    static inline GameAudio* _live = nullptr;
+};
