@@ -3,7 +3,6 @@
 #include "app/HeadlessRun.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
-#include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "scene/SampleScene.h"
@@ -39,9 +38,6 @@ int RunApp(const Options& o) {
     if (!o.screenshot.empty()) return RunScreenshot(o);
     if (oneMaze) return RunOneMaze(o);
     if (o.headless) return RunHeadlessGame(o);
-    // Only a window plays sound: headless runs and pictures open no device.
-    engine::Audio::SetForcedMute(o.mute);
-    if (!o.mute) engine::Audio::Start(engine::Audio::Output::device);
 #ifdef __EMSCRIPTEN__
     return RunBrowser(o);
 #else

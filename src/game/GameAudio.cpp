@@ -124,6 +124,11 @@ void GameAudio::Cue(GameSound sound) {
         _live->Play(sound);
 }
 
+int GameAudio::MixerSound(GameSound sound) {
+    Mixer* m = Audio::mixer();
+    return m ? SoundsIn(m).ids[static_cast<int>(sound)] : -1;
+}
+
 bool GameAudio::SoundOn() { return engine::Preferences::ReadInt(kSoundOnKey, 1) != 0; }
 
 void GameAudio::SetSoundOn(bool on) {

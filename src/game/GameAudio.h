@@ -65,6 +65,8 @@ public:
     void FixedUpdate() override;
     void OnDestroy() override;
 
+    // The mixer's id of a sound (-1 without a mixer).
+    static int MixerSound(GameSound sound);
     // The pitch (playback rate) the next ball exit would get now.
     float NextPopPitch() const;
 

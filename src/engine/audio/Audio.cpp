@@ -3,6 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/WebAudio.h"
 
@@ -34,11 +39,33 @@ void SayOnce(const char* why) {
     std::fprintf(stderr, "audio: no output device (%s); playing silent\n", why);
 }
 
-// Opens the default output as float stereo at the mixer's rate; SDL converts
-// when the hardware wants another format.
-SDL_AudioDeviceID OpenDevice(Mixer& mixer) {
+// Sound libraries under SDL print their own lines when there is no device;
+// the one line of SayOnce is enough, so stderr is closed while they try.
+class QuietStderr {
+public:
+#ifndef __EMSCRIPTEN__
+    QuietStderr() : _saved(dup(2)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (_saved < 0) return;
+        dup2(_saved, 2);
+        close(_saved);
+    }
+
+private:
+    int _saved;
+#endif
+};
+
+SDL_AudioDeviceID TryOpen(Mixer& mixer, std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SayOnce(SDL_GetError());
+        error = SDL_GetError();
         return 0;
     }
     SDL_AudioSpec want{}, have{};
@@ -50,8 +77,19 @@ SDL_AudioDeviceID OpenDevice(Mixer& mixer) {
     want.userdata = &mixer;
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        SayOnce(SDL_GetError());
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return id;
+}
+
+// Opens the default output as float stereo at the mixer's rate; SDL converts
+// when the hardware wants another format.
+SDL_AudioDeviceID OpenDevice(Mixer& mixer) {
+    std::string error;
+    const SDL_AudioDeviceID id = TryOpen(mixer, error);
+    if (id == 0) {
+        SayOnce(error.c_str());
         return 0;
     }
     SDL_PauseAudioDevice(id, 0);
