@@ -145,6 +145,7 @@ void GameAudio::Awake() {
 
 void GameAudio::Start() {
     Limit(GameSound::wallHit).perSecond = contactsPerSecond;
+    Limit(GameSound::marbleLanding).perSecond = marblesPerSecond;
     Limit(GameSound::ballOut).perSecond = popsPerSecond;
     Audio::SetSoundOn(SoundOn());
 }
@@ -157,10 +158,9 @@ void GameAudio::OnDestroy() {
 
 double GameAudio::Now() const { return scene().clock().time(); }
 
-// Impacts of every kind share the wall hits' limit.
+// Impacts of balls on walls and on each other share the wall hits' limit.
 GameAudio::RateLimit& GameAudio::Limit(GameSound sound) {
-    const bool impact = sound == GameSound::ballHit || sound == GameSound::marbleLanding;
-    return _limits[static_cast<int>(impact ? GameSound::wallHit : sound)];
+    return _limits[static_cast<int>(sound == GameSound::ballHit ? GameSound::wallHit : sound)];
 }
 
 float GameAudio::Jitter(float amount) {
@@ -199,15 +199,16 @@ void GameAudio::FixedUpdate() {
     Mixer* m = Audio::mixer();
     if (!m || !Audio::audible()) return;
     auto* world = engine::PhysicsWorld::Of(scene());
-    RateLimit& limit = Limit(GameSound::wallHit);
+    const bool map = gameSystem && gameSystem->GetGameState() == GameState::map;
+    const RateLimit& limit = Limit(map ? GameSound::marbleLanding : GameSound::wallHit);
     if (!world || limit.tokens + static_cast<float>(Now() - limit.last) * limit.perSecond < 1)
         return;
     engine::PhysicsWorld::Contact contacts[2];
     const int n = world->NewContacts(0, contacts, 2);
-    for (int i = 0; i < n; ++i) PlayContact(contacts[i]);
+    for (int i = 0; i < n; ++i) PlayContact(contacts[i], map);
 }
 
-void GameAudio::PlayContact(const engine::PhysicsWorld::Contact& c) {
+void GameAudio::PlayContact(const engine::PhysicsWorld::Contact& c, bool map) {
     const bool ballOnBall = Dynamic(c.a) && Dynamic(c.b);
     float mass = 1e9f;
     for (const engine::RigidBody* b : {c.a, c.b})
@@ -215,7 +216,6 @@ void GameAudio::PlayContact(const engine::PhysicsWorld::Contact& c) {
     if (mass >= 1e9f) return;
     const float speed = c.impulse / mass;
     if (speed < quietSpeed) return;
-    const bool map = gameSystem && gameSystem->GetGameState() == GameState::map;
     const GameSound sound = map          ? GameSound::marbleLanding
                             : ballOnBall ? GameSound::ballHit
                                          : GameSound::wallHit;

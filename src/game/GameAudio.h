@@ -45,10 +45,14 @@ public:
     GameSystem* gameSystem = nullptr;
 
     // Impacts: the speed change of the lighter body (impulse / mass) below
-    // which a contact is silent, and the one at which it is loudest.
-    float quietSpeed = 1.5f;
-    float loudSpeed = 8.0f;
-    float contactsPerSecond = 30;
+    // which a contact is silent, and the one at which it is loudest. New
+    // contact points also come from balls rolling in a moving pile (a
+    // rolling ball makes a new point every step); on level 1 under the
+    // solver half of them carry less than 1, a tenth more than 4.
+    float quietSpeed = 4;
+    float loudSpeed = 14;
+    float contactsPerSecond = 24;
+    float marblesPerSecond = 12;
     float popsPerSecond = 25;
     float popChainGap = 0.35f;
     float popStep = 1;  // semitones
@@ -80,7 +84,7 @@ private:
     void Play(GameSound sound);
     void PlayBallOut();
     int NextPopSteps() const;
-    void PlayContact(const engine::PhysicsWorld::Contact& c);
+    void PlayContact(const engine::PhysicsWorld::Contact& c, bool map);
     RateLimit& Limit(GameSound sound);
     float Jitter(float amount);
     double Now() const;

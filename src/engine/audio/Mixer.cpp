@@ -102,6 +102,7 @@ void Mixer::Start(const PlayRequest& r) {
     // Constant-power pan: equal loudness as a sound moves across.
     const float angle = (r.pan + 1) * 0.25f * 3.14159265f;
     v.state = {r.sound, r.pitch, r.gain, ++_serial};
+    ++_started[r.sound];
     v.position = 0;
     v.left = r.gain * std::cos(angle);
     v.right = r.gain * std::sin(angle);

@@ -68,6 +68,7 @@ public:
     int busyVoices(int sound) const;
     float limiterGain() const { return _limiterGain; }
     std::uint64_t startedPlays() const { return _serial; }
+    std::uint64_t startedPlays(int sound) const { return _started[sound]; }
 
 private:
     struct Sound {
@@ -107,6 +108,7 @@ private:
     int _readyUsed = kBlock;
     float _release;  // share of the way back to 1 the limiter recovers per block
     std::uint64_t _serial = 0;
+    std::array<std::uint64_t, kMaxSounds> _started{};
 };
 
 }  // namespace engine
