@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -208,5 +212,43 @@ TEST(GameAudio, TheSoundSwitchSurvivesARestartAndMuteWinsOnlyForItsRun) {
         Played game(path);
         EXPECT_FALSE(game.mixer().muted());
         EXPECT_EQ(Preferences::ReadInt(GameAudio::kSoundOnKey, -1), 1);
+    }
+}
+
+// The program itself, with SDL's disk driver standing in for a sound card:
+// a device opened shows as a file. Only a shown window opens one.
+TEST(GameAudio, OnlyAShownWindowOpensTheAudioDeviceAndNoDeviceIsOneLine) {
+    struct Case {
+        const char* flags;
+        const char* driver;
+        bool opens;
+        int audioLines;  // lines of stderr about sound
+    };
+    const Case cases[] = {
+        {"--frames 30", "disk", true, 0},
+        {"--frames 30 --mute", "disk", false, 0},
+        {"--headless --frames 30", "disk", false, 0},
+        {"--screenshot SHOT --at 0.1", "disk", false, 0},
+        {"--frames 30", "none_such", false, 1},
+    };
+    const std::string dir = std::filesystem::path(testing_support::FreshPath("x")).parent_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const std::string raw = dir + "/sound.raw", err = dir + "/err.txt";
+        std::filesystem::remove(raw);
+        std::string flags = c.flags;
+        if (auto at = flags.find("SHOT"); at != std::string::npos)
+            flags.replace(at, 4, dir + "/shot.png");
+        const std::string cmd =
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "
+            "SDL_AUDIODRIVER=" +
+            std::string(c.driver) + " SDL_DISKAUDIOFILE=" + raw + " " + MAZEGAME_BIN + " " + flags +
+            " --prefs " + dir + "/prefs.db >/dev/null 2>" + err;
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_EQ(std::filesystem::exists(raw), c.opens);
+        int lines = 0;
+        for (const std::string& line : testing_support::ReadLines(err))
+            lines += line.find("audio") != std::string::npos;
+        EXPECT_EQ(lines, c.audioLines);
     }
 }
