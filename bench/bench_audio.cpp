@@ -81,11 +81,15 @@ void MixAllVoicesBusy(benchmark::State& state) {
 
 // The game on a boss level with 500 balls, the solver turning. Each frame
 // the contact scan the sounds use is timed on its own after the frame's
-// step, as GameAudio runs it (the strongest two new contacts).
+// step, as GameAudio runs it (the strongest two new contacts). Half-seconds
+// alternate between sound on and muted (GameAudio then skips everything),
+// so the two frame times are measured side by side.
 void ContactScanBoss500(benchmark::State& state) {
     engine::Preferences::Open(":memory:");
     engine::Preferences::WriteInt("Level", 20);        // a boss level below the reduced mode
     engine::Preferences::WriteInt("BallsAdded", 360);  // 140 + 360 = 500 balls
+    Audio::Start(Audio::Output::offline, kRate);
+    std::vector<float> sound(2 * kRate / 60);
     GameSession session;
     session.Start();
     Autopilot pilot(session);
@@ -93,24 +97,31 @@ void ContactScanBoss500(benchmark::State& state) {
         pilot.Step(kDt);
         session.Frame(kDt);
     }
-    std::vector<double> frame, scan;
-    int found = 0;
+    std::vector<double> frame[2], scan;
+    int found = 0, n = 0;
     for (auto _ : state) {
+        const bool muted = (n++ / 30) % 2;  // half-seconds: both see the same steps
+        Audio::SetForcedMute(muted);
         auto t0 = Clock::now();
         pilot.Step(kDt);
         session.Frame(kDt);
-        frame.push_back(Ms(t0));
+        frame[muted].push_back(Ms(t0));
+        Audio::mixer()->Render(sound.data(), kRate / 60);
         engine::PhysicsWorld::Contact contacts[2];
         t0 = Clock::now();
         found += session.physics().NewContacts(0, contacts, 2);
         scan.push_back(Ms(t0));
     }
-    state.counters["frame_ms"] = Median(frame);
+    state.counters["frame_ms_sound"] = Median(frame[0]);
+    state.counters["frame_ms_muted"] = Median(frame[1]);
     state.counters["scan_ms"] = Median(scan);
     state.counters["scan_max_ms"] = *std::max_element(scan.begin(), scan.end());
     state.counters["manifolds"] = session.physics().bullet().getDispatcher()->getNumManifolds();
     state.counters["balls"] = session.gameMgr()->CurrentMaze()->GetTotalBalls();
     state.counters["scans_with_contacts"] = found > 0;
+    session.scene().Clear();
+    Audio::SetForcedMute(false);
+    Audio::Stop();
     engine::Preferences::Close();
 }
 
