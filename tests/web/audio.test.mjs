@@ -1,6 +1,7 @@
 // Sound in the browser build: the audio context waits for the first touch,
 // runs after it, falls silent while the page is hidden and comes back with
-// the page. Run by scripts/test-web after scripts/web.
+// the page; a passed sub-level buzzes the phone. Run by scripts/test-web
+// after scripts/web.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -32,6 +33,15 @@ async function openBrowser() {
   return { context, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
 }
 
+const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_state', 'string', [], [])));
+
+// Framebuffer pixels (y up) to page pixels through the letterbox the game draws in.
+function toPage(s, [x, y]) {
+  const [fw, fh] = s.size;
+  const k = Math.min(540 / fw, 960 / fh);
+  return { x: (540 - fw * k) / 2 + x * k, y: (960 - fh * k) / 2 + (fh - y) * k };
+}
+
 const contextState = (page) => page.evaluate(() => {
   const c = window.Module && Module.SDL2 && Module.SDL2.audioContext;
   return c ? c.state : 'none';
@@ -54,7 +64,7 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
   document.dispatchEvent(new Event('visibilitychange'));
 }, hidden);
 
-test('browser sound: waits for a touch, runs after it, pauses while the page is hidden', { timeout: 90000 }, async (t) => {
+test('browser sound: waits for a touch, buzzes on a passed sub-level, pauses while the page is hidden', { timeout: 200000 }, async (t) => {
   const server = await serve(out);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const browser = await openBrowser();
@@ -62,22 +72,33 @@ test('browser sound: waits for a touch, runs after it, pauses while the page is 
   const page = browser.context.pages()[0] || await browser.context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  // The page's vibrations, recorded (headless Chromium has no motor).
+  await page.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
+  });
   await page.goto(url);
   await page.waitForFunction(() => window.mazeReadyMs !== undefined, null, { timeout: 30000 });
-
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => JSON.parse(Module.ccall('maze_state', 'string', [], [])).start[0] >= 0,
+    null, { timeout: 15000 });
   assert.equal(await contextState(page), 'suspended', 'no sound before the first touch');
 
+  // The first touch is the map's start button.
+  const s = await state(page);
   const cdp = await browser.context.newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 270, y: 40 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [toPage(s, s.start)] });
   await page.waitForTimeout(100);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await waitState(page, 'running', 'after the first touch');
 
+  await page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
+  await page.waitForFunction(() => window.buzzes.length > 0, null, { timeout: 120000 });
+  assert.ok((await page.evaluate(() => window.buzzes))[0] > 0, 'a passed sub-level buzzes');
+
   await setHidden(page, true);
   await waitState(page, 'suspended', 'page hidden');
   // A touch while hidden (a notification's tap lands late) must not wake it.
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 270, y: 40 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 270, y: 480 }] });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await page.waitForTimeout(200);
   assert.equal(await contextState(page), 'suspended', 'still hidden');
