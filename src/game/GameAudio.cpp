@@ -136,18 +136,17 @@ void GameAudio::SetSoundOn(bool on) {
     Audio::SetSoundOn(on);
 }
 
+// Before any other component's Start: the stored choice holds from the
+// first sound of the scene on (a boss level's label sounds at start-up).
 void GameAudio::Awake() {
     _live = this;
+    Audio::SetSoundOn(SoundOn());
     SoundsIn(Audio::mixer());
     for (RateLimit& l : _limits) l.perSecond = 4;
-    engine::Button::onAnyClick = [] { Cue(GameSound::press); };
-}
-
-void GameAudio::Start() {
     Limit(GameSound::wallHit).perSecond = contactsPerSecond;
     Limit(GameSound::marbleLanding).perSecond = marblesPerSecond;
     Limit(GameSound::ballOut).perSecond = popsPerSecond;
-    Audio::SetSoundOn(SoundOn());
+    engine::Button::onAnyClick = [] { Cue(GameSound::press); };
 }
 
 void GameAudio::OnDestroy() {

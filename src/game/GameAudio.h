@@ -12,7 +12,7 @@
 // steps; after a longer pause the next pop starts from the bottom again.
 //
 // The sound toggle is stored under "SoundOn" (1 on, 0 off; on when absent)
-// and applied at Start; a forced mute of the run (--mute) leaves it as is.
+// and applied when the scene wakes; a forced mute of the run (--mute) leaves it as is.
 #include <array>
 #include <cstdint>
 
@@ -65,7 +65,6 @@ public:
     static void SetSoundOn(bool on);
 
     void Awake() override;
-    void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 

@@ -74,8 +74,9 @@ bool IncrementalFeature::CanAfford(std::int64_t price) {
 }
 
 bool IncrementalFeature::Spend(std::int64_t price) {
-    GameAudio::Cue(CanAfford(price) ? GameSound::buy : GameSound::refused);
-    if (!CanAfford(price)) return false;
+    const bool affordable = CanAfford(price);
+    GameAudio::Cue(affordable ? GameSound::buy : GameSound::refused);
+    if (!affordable) return false;
     _toAddMoney = WrappingAdd(_toAddMoney, -price);
     storage::WriteLong(TotalMoney, GetTotalMoney() - price);
     return true;

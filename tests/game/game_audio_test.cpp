@@ -160,12 +160,15 @@ TEST(GameAudio, AMutedGameWritesSilence) {
         const char* name;
         bool storedOn;
         bool forcedMute;
+        int level;  // 20: a boss level, whose label sounds at start-up
     };
-    for (const Case c : {Case{"switched off", false, false}, Case{"--mute", true, true}}) {
+    for (const Case c : {Case{"switched off", false, false, 1}, Case{"--mute", true, true, 1},
+                         Case{"switched off, boss", false, false, 20}}) {
         SCOPED_TRACE(c.name);
         const std::string path = testing_support::FreshPath(std::string(c.name) + ".db");
         Preferences::Open(path);
         Preferences::WriteInt(GameAudio::kSoundOnKey, c.storedOn ? 1 : 0);
+        Preferences::WriteInt("Level", c.level);
         Preferences::Close();
         Played game(path, c.forcedMute);
         game.session.gameSystem()->StartLevel();
