@@ -55,18 +55,20 @@ void Normalize(std::vector<float>& samples, float peak) {
 }
 
 // y[n] = noise for the first period, then the average of y[n - N] and
-// y[n - N - 1] (N the period), scaled by the loss: each trip round the loop dulls the tone.
+// y[n - N - 1] (N the period), scaled by the loss: each trip round the loop
+// dulls the tone. The burst's mean is taken out, or the loop would carry it
+// as a slowly dying offset.
 std::vector<float> Pluck(int rate, float hz, float seconds, float damping) {
     std::vector<float> s(Length(rate, seconds));
-    const int period = std::max(2, static_cast<int>(static_cast<float>(rate) / hz));
+    const int n = static_cast<int>(s.size());
+    const int period = std::clamp(static_cast<int>(static_cast<float>(rate) / hz), 2, n);
     Noise noise(0x9E3779B9u);
+    float mean = 0;
+    for (int i = 0; i < period; ++i) mean += (s[i] = noise.Next()) / static_cast<float>(period);
+    for (int i = 0; i < period; ++i) s[i] -= mean;
     const float loss = 1 - 0.02f * damping;
-    for (int i = 0; i < static_cast<int>(s.size()); ++i) {
-        if (i < period)
-            s[i] = noise.Next();
-        else
-            s[i] = loss * 0.5f * (s[i - period] + (i > period ? s[i - period - 1] : 0));
-    }
+    for (int i = period; i < n; ++i)
+        s[i] = loss * 0.5f * (s[i - period] + (i > period ? s[i - period - 1] : 0));
     return Finish(std::move(s), rate);
 }
 
