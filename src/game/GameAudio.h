@@ -3,16 +3,19 @@
 //
 // The sounds are synthesised once per mixer (engine/audio/Synth.h). Events
 // reach here by a one-line call from where they happen (GameAudio::Cue);
-// impacts are read from the physics contacts every fixed step. Each kind of
-// sound has its own rate limit so that 500 balls stay a readable mix:
-// impacts at most `contactsPerSecond`, pops at most `popsPerSecond`.
+// impacts are read from the physics contacts every fixed step (on the level
+// map they are the marbles landing). Each kind of sound has its own rate
+// limit so that 500 balls stay a readable mix: impacts at most
+// `contactsPerSecond`, pops at most `popsPerSecond`. A passed sub-level also
+// buzzes the phone where the browser can, never while the game is silent.
 //
 // Ball exits: each pop is `popStep` semitones above the last while balls
 // keep leaving less than `popChainGap` seconds apart, up to `popTopStep`
 // steps; after a longer pause the next pop starts from the bottom again.
 //
 // The sound toggle is stored under "SoundOn" (1 on, 0 off; on when absent)
-// and applied when the scene wakes; a forced mute of the run (--mute) leaves it as is.
+// and applied when the scene wakes; a forced mute of the run (--mute)
+// leaves it as it is.
 #include <array>
 #include <cstdint>
 
