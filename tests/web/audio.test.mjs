@@ -91,9 +91,25 @@ test('browser sound: waits for a touch, buzzes on a passed sub-level, pauses whi
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await waitState(page, 'running', 'after the first touch');
 
+  // What SDL's output node plays, read through an analyser beside it.
+  await page.evaluate(() => {
+    const c = Module.SDL2.audioContext;
+    const analyser = c.createAnalyser();
+    analyser.fftSize = 2048;
+    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    const wave = new Float32Array(analyser.fftSize);
+    window.loudest = 0;
+    setInterval(() => {
+      analyser.getFloatTimeDomainData(wave);
+      for (const x of wave) window.loudest = Math.max(window.loudest, Math.abs(x));
+    }, 20);
+  });
   await page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
   await page.waitForFunction(() => window.buzzes.length > 0, null, { timeout: 120000 });
   assert.ok((await page.evaluate(() => window.buzzes))[0] > 0, 'a passed sub-level buzzes');
+  const loudest = await page.evaluate(() => window.loudest);
+  t.diagnostic(`loudest sample while playing: ${loudest.toFixed(3)}`);
+  assert.ok(loudest > 0.01 && loudest <= 1, `the game is heard and does not clip (${loudest})`);
 
   await setHidden(page, true);
   await waitState(page, 'suspended', 'page hidden');
