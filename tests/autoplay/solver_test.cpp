@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "autoplay/CorridorMap.h"
+#include "autoplay/LeakWatch.h"
 #include "maze/MazeFixture.h"
 #include "scene/BallPhysics.h"
 
@@ -117,5 +118,52 @@ TEST(Solver, TurnsTheGapUnderALoneBall) {
             f.scene.Frame(1.0f / 60);
         }
         EXPECT_LT(std::abs(Wrap(f.maze->targetRotation() - c.expected)), 20);
+    }
+}
+
+// The leak watch on one ring: balls that leave through the gap or round the
+// corridor are fine; one that crosses the ring's wall, or a keeper plate
+// within its square, counts once.
+TEST(LeakWatch, CountsBallsThatCrossAWallOrAPlateAndNoOthers) {
+    struct Case {
+        const char* name;
+        std::vector<engine::Vec3> path;  // maze coordinates, a frame apart
+        int leaks;
+    };
+    const auto along = [](float r0, float r1, float deg0, float deg1, float z0, float z1) {
+        std::vector<engine::Vec3> p;
+        for (int i = 0; i <= 40; ++i) {
+            const float t = i / 40.0f;
+            const Vec2 q = Polar(r0 + (r1 - r0) * t, deg0 + (deg1 - deg0) * t);
+            p.push_back({q.x, q.y, z0 + (z1 - z0) * t});
+        }
+        return p;
+    };
+    const Case cases[] = {
+        {"out through the gap", along(0, 9, 18, 18, 0, 0), 0},
+        {"round the inside of the ring", along(3.5f, 3.5f, 0, 300, 0, 0), 0},
+        {"through the ring's wall", along(3, 8, 180, 180, 0, 0), 1},
+        {"through it and back",
+         [&] {
+             auto p = along(3, 8, 180, 180, 0, 0);
+             auto q = along(8, 3, 180, 180, 0, 0);
+             p.insert(p.end(), q.begin(), q.end());
+             return p;
+         }(),
+         1},
+        {"through the front plate", along(2, 2, 90, 90, 0, -4), 1},
+        {"round the plate's edge", along(30, 30, 90, 90, 0, -4), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MazeFixture f;
+        RingWithGap(*f.maze, 5, 18);
+        f.maze->frontKeeper->transform()->SetLocalPosition({0, 0, -3});
+        f.maze->frontKeeper->transform()->SetLocalScale({50, 50, 1});
+        LeakWatch watch;
+        watch.Reset(*f.maze);
+        int ball = 0;
+        for (const engine::Vec3& p : c.path) watch.Observe(&ball, p);
+        EXPECT_EQ(watch.leaks(), c.leaks);
     }
 }
