@@ -144,7 +144,7 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
 // bars of a full sweep (mazegame --sweep 1-200): no ball passes through a
 // wall, none takes five minutes, a boss maze drains within three, and every
 // ball out scores as the level says. The ordinary mazes are held to what
-// the game reaches today (docs/sweep.md: 72 % within a minute, median 39 s
+// the game reaches today (docs/sweep.md: 70 % within a minute, median 39 s
 // over all 540), not yet to the 95 % and 20 s aimed at.
 TEST(Solver, ASampleOfEveryFamilyDrainsAtAPlayersPace) {
     struct Sample {
