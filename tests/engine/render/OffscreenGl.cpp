@@ -18,7 +18,7 @@ std::string OffscreenGl::Open(int width, int height) {
         return error;
     }
     // Multisampled, as the game draws.
-    if (!_target.Create(width, height, 4)) return "no framebuffer";
+    if (!_target.Create(width, height, 4, _window.colorFormat())) return "no framebuffer";
     if (!_renderer.Init(error)) return error;
     if (!engine::Font::Default()) {
         auto font = engine::Font::LoadDefault(error);
@@ -31,7 +31,6 @@ std::string OffscreenGl::Open(int width, int height) {
 
 void OffscreenGl::Draw(engine::Scene& scene) {
     _renderer.Render(scene, _target.width(), _target.height(), _target.framebuffer());
-    _target.Resolve();
     _pixels = _target.ReadPixels();
 }
 
