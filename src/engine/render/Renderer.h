@@ -9,6 +9,9 @@
 //   Renderer r;
 //   if (!r.Init(error)) ...            // compiles the shaders
 //   r.Render(scene, width, height, fbo);
+//
+// The depth buffer is let go at the end of a frame (never written out on a
+// tiled GPU); the camera's aspect is the frame's.
 #include <string>
 #include <vector>
 
@@ -29,6 +32,10 @@ struct RenderStats {
     int drawCalls = 0;
     int batches = 0;
     int instances = 0;
+    int instancesInView = 0;
+    // Triangles of the main pass and of the shadow map.
+    long long triangles = 0;
+    long long shadowTriangles = 0;
     // Our own work on the CPU (gathering, instance data, interface
     // geometry) and the time spent issuing GL calls, milliseconds.
     double prepareMs = 0;
@@ -49,12 +56,15 @@ private:
         Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0};
     };
     View MakeView(const Camera* cam, float aspect) const;
-    void UploadInstances();
+    // The instances inside the view for the main pass and, when shadows may
+    // be drawn, all of them for the shadow map (casters out of view still
+    // cast into it).
+    void UploadInstances(const View& view, bool forShadows);
     bool DrawShadows(const Scene& scene, const Light* light, const View& view);
     void DrawSky(const Scene& scene, const View& view);
     void SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows);
     void DrawBatches(bool transparent, bool shadows);
-    void DrawOne(const DrawBatch& b, size_t offset, bool shadows);
+    void DrawOne(const DrawBatch& b, size_t offset, int count, bool shadows);
 
     ShaderProgram _mesh, _shadow, _sky;
     UiPass _ui;
@@ -64,7 +74,9 @@ private:
     GLuint _instanceBuffer = 0;
     GLuint _emptyVao = 0;
     std::vector<float> _instanceData;
-    std::vector<size_t> _offsets;
+    std::vector<size_t> _offsets;         // per batch, all instances
+    std::vector<size_t> _visibleOffsets;  // per batch, those in view
+    std::vector<int> _visibleCounts;
     RenderStats _stats;
     unsigned _frames = 0;
 };
