@@ -111,7 +111,7 @@ SceneAssets SceneAssets::Make() {
     SceneAssets a;
     a.box = m::Box();
     a.sphere = m::Sphere(0.5f, 16, 10);
-    a.ball = m::Sphere(0.5f, 12, 8);
+    a.ball = m::IcoSphere(0.5f, 1);    // 80 triangles: round at the 4-9 px a ball covers
     a.cylinder = Column(0.5f, 2, 16);  // along y; the cap template turns it into the depth
     a.quad = m::Quad(1);
     a.corner = CornerFillet();
