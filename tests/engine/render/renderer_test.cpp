@@ -109,6 +109,42 @@ TEST_F(RenderTest, LitFacesFollowTheLightAndShadowsFollowTheShadowDistance) {
     EXPECT_EQ(gl->renderer().stats().drawCalls, 2) << "sky and one instanced call for both boxes";
 }
 
+TEST_F(RenderTest, OnlyWhatIsInViewIsDrawnYetCastersOutOfViewStillShadeIt) {
+    // A plate filling the view; a box left of the view, lit from the left
+    // so that its shadow falls on the plate's middle.
+    Box({0, 0, 5}, {30, 40, 1}, {1, 1, 1, 1}, "lit");
+    Box({-14, 0, -5}, {3, 3, 3}, {1, 1, 1, 1}, "lit");
+    AddLight({0, 55, 0});
+    scene.renderSettings.shadowDistance = 100;
+    gl->Draw(scene);
+    const RenderStats& s = gl->renderer().stats();
+    EXPECT_EQ(s.instances, 2);
+    EXPECT_EQ(s.instancesInView, 1);
+    EXPECT_EQ(s.triangles, 12) << "the plate's box only";
+    EXPECT_EQ(s.shadowTriangles, 24) << "both boxes in the shadow map";
+    const Pixel shaded = gl->At(kW / 2, kH / 2), lit = gl->At(kW - 4, kH / 2);
+    EXPECT_LT(shaded.r + 40, lit.r) << "the unseen box's shadow";
+}
+
+TEST_F(RenderTest, TheWindowShowsExactlyThePictureAScreenshotReads) {
+    // Edges at every slant, so the multisampled resolve has work to do.
+    for (int i = 0; i < 12; ++i) {
+        MeshRenderer* r = Box({-6.0f + i, -8.0f + 1.3f * i, 0}, {0.6f, 3, 1},
+                              {i / 12.0f, 1 - i / 12.0f, 0.5f, 1}, "lit");
+        r->transform()->SetEulerAngles({0, 0, 15.0f * i});
+    }
+    AddLight({40, -20, 0});
+    gl->Draw(scene);
+    const std::vector<std::uint8_t> shot = gl->pixels();
+    const std::vector<std::uint8_t> window = gl->ShowAndReadWindow();
+    ASSERT_EQ(window.size(), shot.size());
+    int differing = 0;
+    for (size_t i = 0; i < shot.size(); i += 4)
+        differing +=
+            shot[i] != window[i] || shot[i + 1] != window[i + 1] || shot[i + 2] != window[i + 2];
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RenderTest, FiveHundredColouredRenderersShareOneDrawCall) {
     for (int i = 0; i < 500; ++i) {
         auto* r = Box({-9.0f + (i % 25) * 0.75f, -14.0f + (i / 25) * 0.75f, 0}, Vec3(0.5f),
