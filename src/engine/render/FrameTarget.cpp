@@ -56,7 +56,9 @@ bool FrameTarget::Make() {
     glBindRenderbuffer(GL_RENDERBUFFER, _color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, _colorFormat, _width, _height);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, _width, _height);
+    // 16 bits are enough: the renderer fits the depth range to what it draws.
+    // Half the memory of 24 (which takes 32 a sample in most drivers).
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT16, _width, _height);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);

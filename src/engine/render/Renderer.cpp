@@ -46,27 +46,34 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
-Renderer::View Renderer::MakeView(const Camera* cam, float aspect) const {
+Renderer::View Renderer::MakeView(const Camera* cam, float aspect, float nearClip,
+                                  float farClip) const {
     View v;
-    Mat4 proj = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
+    float fov = 60;
     Mat4 view = glm::lookAtLH(Vec3(0, 0, -10), Vec3(0), Vec3(0, 1, 0));
+    v.position = Vec3(0, 0, -10);
+    v.nearClip = 0.3f;
+    v.farClip = 1000;
     if (cam) {
         const Transform* t = cam->transform();
         v.position = t->position();
         v.right = t->right();
         v.up = t->up();
-        proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClip,
-                                     cam->farClip);
-        view = glm::lookAtLH(v.position, v.position + t->forward(), v.up);
-    } else {
-        v.position = Vec3(0, 0, -10);
+        v.forward = t->forward();
+        fov = cam->fieldOfView;
+        v.nearClip = cam->nearClip;
+        v.farClip = cam->farClip;
+        view = glm::lookAtLH(v.position, v.position + v.forward, v.up);
     }
+    if (nearClip > 0) v.nearClip = nearClip;
+    if (farClip > 0) v.farClip = farClip;
+    const Mat4 proj = glm::perspectiveLH_NO(glm::radians(fov), aspect, v.nearClip, v.farClip);
     v.viewProj = proj * view;
     v.invViewProj = glm::inverse(v.viewProj);
     return v;
 }
 
-void Renderer::UploadInstances(const View& view, bool forShadows) {
+void Renderer::UploadInstances(const View& view, bool forShadows, float& nearest, float& farthest) {
     // Planes of the view volume, pointing inwards (rows of the matrix).
     const Mat4 t = glm::transpose(view.viewProj);
     const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
@@ -94,6 +101,10 @@ void Renderer::UploadInstances(const View& view, bool forShadows) {
                     break;
                 }
             if (!inside) continue;
+            const float depth = glm::dot(view.forward, c - view.position);
+            const float reach = glm::dot(glm::abs(view.forward), e);
+            nearest = std::min(nearest, depth - reach);
+            farthest = std::max(farthest, depth + reach);
             _instanceData.insert(_instanceData.end(), f, f + 20);
             ++visible;
         }
@@ -237,8 +248,8 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     _stats = {};
     const Camera* cam = Camera::Main(scene);
     const Light* light = FindLight(scene);
-    const View view =
-        MakeView(cam, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    View view = MakeView(cam, aspect);
     _queue.Collect(scene, view.right, view.up);
     _stats.batches = static_cast<int>(_queue.batches().size());
     for (const DrawBatch& b : _queue.batches()) _stats.instances += b.count();
@@ -246,7 +257,15 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     _stats.prepareMs = MsSince(start);
 
     const auto submit = ClockType::now();
-    UploadInstances(view, light && light->shadows && scene.renderSettings.shadowDistance > 0);
+    float nearest = 1e30f, farthest = -1e30f;
+    UploadInstances(view, light && light->shadows && scene.renderSettings.shadowDistance > 0,
+                    nearest, farthest);
+    if (nearest < farthest) {
+        // A little room either side; never nearer or farther than the camera clips.
+        const float n = std::max(view.nearClip, nearest * 0.9f);
+        const float f = std::min(view.farClip, farthest * 1.1f + 1);
+        if (n < f) view = MakeView(cam, aspect, n, f);
+    }
     const bool shadows = DrawShadows(scene, light, view);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);

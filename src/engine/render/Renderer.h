@@ -11,7 +11,11 @@
 //   r.Render(scene, width, height, fbo);
 //
 // The depth buffer is let go at the end of a frame (never written out on a
-// tiled GPU); the camera's aspect is the frame's.
+// tiled GPU); the camera's aspect is the frame's. Depth is spread over only
+// the distances that the frame's visible objects span (within the camera's
+// clipping distances), so a 16-bit depth buffer separates surfaces a
+// hundredth of a unit apart where the camera's own 0.3 to 1200 would blur
+// them together.
 #include <string>
 #include <vector>
 
@@ -53,13 +57,16 @@ public:
 private:
     struct View {
         Mat4 viewProj{1}, invViewProj{1};
-        Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0};
+        Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+        float nearClip = 0.3f, farClip = 1000;
     };
-    View MakeView(const Camera* cam, float aspect) const;
+    // near and far above zero replace the camera's clipping distances.
+    View MakeView(const Camera* cam, float aspect, float nearClip = 0, float farClip = 0) const;
     // The instances inside the view for the main pass and, when shadows may
     // be drawn, all of them for the shadow map (casters out of view still
-    // cast into it).
-    void UploadInstances(const View& view, bool forShadows);
+    // cast into it). Widens [nearest, farthest] to the view depths the
+    // instances in view reach.
+    void UploadInstances(const View& view, bool forShadows, float& nearest, float& farthest);
     bool DrawShadows(const Scene& scene, const Light* light, const View& view);
     void DrawSky(const Scene& scene, const View& view);
     void SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows);
