@@ -295,3 +295,48 @@ TEST_F(RenderTest, ATallCylinderBehindABoxStaysHidden) {
     const Pixel p = gl->At(kW / 2, kH / 2 + 10);
     EXPECT_LE(ColourDistance(p, {0, 0, 255}), 1) << p.r << " " << p.g << " " << p.b;
 }
+
+namespace {
+
+// The game's own view: the camera 60 in front of the mazes, clipping at 0.3
+// and 1200, the backdrop 400 ahead of it and clouds 110 or more behind.
+class GameViewDepthTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        SceneObject* cam = scene.FindWithTag("MainCamera");
+        cam->transform()->SetPosition({0, 5, -60});
+        cam->GetComponent<Camera>()->farClip = 1200;
+        Box({0, 5, 340}, {600, 900, 1}, {0.5f, 0.5f, 0.5f, 1}, "unlit");
+    }
+};
+
+TEST_F(GameViewDepthTest, ASurfaceATenthOfAUnitNearerHidesThePostAndTheClouds) {
+    // The keeper's post where a turning maze's wall passes 0.11 in front of
+    // it, and a cloud far behind both; the far things are drawn last.
+    Box({0, 5, 3.245f}, {10, 6, 0.49f}, {0, 0, 1, 1}, "unlit");  // wall, front at 3.0
+    Box({2, 5, 4.2f}, {1.2f, 40, 1.2f}, {1, 0, 0, 1}, "unlit");  // post, front at 3.6
+    Box({-3, 5, 150}, {28, 22, 28}, {1, 1, 1, 1}, "unlit");      // cloud
+    gl->Draw(scene);
+    // Rows from the top: the wall covers the middle band of the picture.
+    const int mid = kH / 2;
+    const int postX = kW / 2 + 9;  // 2 units right of centre at 63 away
+    EXPECT_LE(ColourDistance(gl->At(postX, mid), {0, 0, 255}), 1) << "post through the wall";
+    EXPECT_LE(ColourDistance(gl->At(kW / 2 - 8, mid), {0, 0, 255}), 1) << "cloud through the wall";
+    EXPECT_LE(ColourDistance(gl->At(postX, mid - 60), {255, 0, 0}), 1) << "post above the wall";
+}
+
+TEST_F(GameViewDepthTest, SurfacesTwoHundredthsApartKeepTheirOrderAt160Away) {
+    // With the camera's whole 0.3 to 1200 on 16 bits, depth steps are over a
+    // unit this far out; spread over what is drawn they are a few thousandths.
+    Box({0, 5, 100}, {400, 600, 0.01f}, {1, 0, 0, 1}, "unlit");
+    Box({0, 5, 100.02f}, {400, 600, 0.01f}, {0, 0, 1, 1}, "unlit");
+    gl->Draw(scene);
+    int red = 0;
+    for (int y = 10; y < kH - 10; y += 10)
+        for (int x = 10; x < kW - 10; x += 10) red += gl->At(x, y).r > 200;
+    EXPECT_EQ(red, ((kH - 20 + 9) / 10) * ((kW - 20 + 9) / 10));
+}
+
+}  // namespace
