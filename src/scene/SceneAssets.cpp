@@ -134,6 +134,7 @@ SceneAssets SceneAssets::Make() {
     a.backsideTexture = BacksideTexture();
     a.backside = kit::Lit("Backside", kit::Hex(0xF4F1EA), 0.05f);
     a.backside->SetTexture("_MainTex", a.backsideTexture);
+    a.keeperColumn = kit::Lit("Column", kit::Hex(0xE8E8F0), 0.4f);
     a.platform = kit::Lit("Platform", kit::Hex(0xDADDE8), 0.2f);
     a.backdrop = kit::Unlit("Backdrop", kit::Hex(0x949DFF));
     a.skybox = std::make_shared<engine::Material>();
