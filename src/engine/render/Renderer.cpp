@@ -86,6 +86,8 @@ void Renderer::UploadInstances(const View& view, bool forShadows, float& nearest
         _visibleOffsets.push_back(_instanceData.size() * sizeof(float));
         const Vec3 centre = (b.mesh->boundsMin + b.mesh->boundsMax) * 0.5f;
         const Vec3 half = (b.mesh->boundsMax - b.mesh->boundsMin) * 0.5f;
+        // A mesh whose bounds were never worked out is never left out.
+        const bool unbounded = half == Vec3(0) && b.mesh->positions.size() > 1;
         int visible = 0;
         for (size_t k = 0; k + 20 <= b.instances.size(); k += 20) {
             const float* f = &b.instances[k];
@@ -95,14 +97,13 @@ void Renderer::UploadInstances(const View& view, bool forShadows, float& nearest
             const Vec3 e = glm::abs(Vec3(m[0])) * half.x + glm::abs(Vec3(m[1])) * half.y +
                            glm::abs(Vec3(m[2])) * half.z;
             bool inside = true;
-            for (const glm::vec4& p : planes)
-                if (glm::dot(Vec3(p), c) + glm::dot(glm::abs(Vec3(p)), e) + p.w < 0) {
-                    inside = false;
-                    break;
-                }
+            for (size_t i = 0; i < 6 && !unbounded && inside; ++i)
+                inside = glm::dot(Vec3(planes[i]), c) + glm::dot(glm::abs(Vec3(planes[i])), e) +
+                             planes[i].w >=
+                         0;
             if (!inside) continue;
             const float depth = glm::dot(view.forward, c - view.position);
-            const float reach = glm::dot(glm::abs(view.forward), e);
+            const float reach = unbounded ? 1e30f : glm::dot(glm::abs(view.forward), e);
             nearest = std::min(nearest, depth - reach);
             farthest = std::max(farthest, depth + reach);
             _instanceData.insert(_instanceData.end(), f, f + 20);

@@ -124,6 +124,24 @@ TEST_F(RenderTest, OnlyWhatIsInViewIsDrawnYetCastersOutOfViewStillShadeIt) {
     EXPECT_EQ(s.shadowTriangles, 24) << "both boxes in the shadow map";
     const Pixel shaded = gl->At(kW / 2, kH / 2), lit = gl->At(kW - 4, kH / 2);
     EXPECT_LT(shaded.r + 40, lit.r) << "the unseen box's shadow";
+
+    // A hand-built mesh whose bounds were never worked out: its object sits
+    // out of view, its triangle right in front of the camera.
+    auto tri = std::make_shared<Mesh>();
+    tri->positions = {{17, -3, -10}, {20, 3, -10}, {23, -3, -10}};
+    tri->normals.assign(3, Vec3(0, 0, -1));
+    tri->uvs.assign(3, Vec2(0));
+    tri->indices = {0, 1, 2};
+    SceneObject* o = scene.CreateObject("Hand-built");
+    o->transform()->SetPosition({-20, 0, 0});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = tri;
+    auto green = std::make_shared<Material>();
+    green->shader = "unlit";
+    green->SetColor({0, 1, 0, 1});
+    r->SetSharedMaterial(green);
+    gl->Draw(scene);
+    EXPECT_LE(ColourDistance(gl->At(kW / 2, kH / 2), {0, 255, 0}), 1);
 }
 
 TEST_F(RenderTest, TheWindowShowsExactlyThePictureAScreenshotReads) {
