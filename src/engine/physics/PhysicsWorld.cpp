@@ -122,6 +122,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::AddCollider(Collider* c) {
     if (c->_world != this) {
         c->_world = this;
+        c->_scanOrder = _nextScanOrder++;
         _colliders.push_back(c);
     }
     MarkDirty(c);
@@ -138,23 +139,47 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
     if (c->_shape) _bt->retired.push_back(std::move(c->_shape));
     std::erase(_colliders, c);
     std::erase(_dirty, c);
+    if (c->_scanned) std::erase(_attached, c);
+    c->_scanned = false;
     c->_world = nullptr;
     _triggers.Forget(c);
 }
 
+void PhysicsWorld::ListAttached(Collider* c) {
+    if (c->_scanned) return;
+    c->_scanned = true;
+    if (!_attached.empty() && _attached.back()->_scanOrder > c->_scanOrder) _attachedTidy = false;
+    _attached.push_back(c);
+}
+
+void PhysicsWorld::TidyAttached() {
+    if (_attachedTidy) return;
+    std::erase_if(_attached, [](Collider* c) {
+        const bool gone = !c->_owner && !c->_standalone;
+        if (gone) c->_scanned = false;
+        return gone;
+    });
+    std::sort(_attached.begin(), _attached.end(),
+              [](const Collider* a, const Collider* b) { return a->_scanOrder < b->_scanOrder; });
+    _attachedTidy = true;
+}
+
+// Only colliders placed in Bullet are looked at (hundreds of the thousands
+// the pools hold); the others are resolved when they are marked dirty.
 void PhysicsWorld::ScanColliders() {
-    for (Collider* c : _colliders) {
+    TidyAttached();
+    for (Collider* c : _attached) {
         if (!c->_owner && !c->_standalone) continue;
         if (c->isTrigger != c->_appliedTrigger) {
             MarkDirty(c);
             continue;
         }
-        const unsigned v = c->transform()->version();
+        const std::uint64_t v = c->transform()->version();
         if (v == c->_seenVersion) continue;
         c->_seenVersion = v;
         if (c->_owner) {
-            // Moving the body moves its pieces by as many versions.
-            const unsigned relative = v - c->_owner->transform()->version();
+            // Moving the body alone leaves its pieces where they are in it.
+            const std::uint64_t relative = c->transform()->VersionBelow(c->_owner->transform());
             if (relative == c->_relativeVersion) continue;
             c->_relativeVersion = relative;
             c->_owner->_shapeDirty = true;
@@ -206,6 +231,7 @@ void PhysicsWorld::Resolve(Collider* c) {
 }
 
 void PhysicsWorld::Detach(Collider* c) {
+    if (c->_owner || c->_standalone) _attachedTidy = false;
     if (RigidBody* owner = c->_owner) {
         std::erase(owner->_colliders, c);
         owner->_shapeDirty = true;
@@ -224,7 +250,8 @@ void PhysicsWorld::Attach(Collider* c, RigidBody* owner) {
     owner->_shapeDirty = true;
     c->_owner = owner;
     c->_seenVersion = c->transform()->version();
-    c->_relativeVersion = c->_seenVersion - owner->transform()->version();
+    c->_relativeVersion = c->transform()->VersionBelow(owner->transform());
+    ListAttached(c);
 }
 
 void PhysicsWorld::AttachStandalone(Collider* c) {
@@ -244,6 +271,7 @@ void PhysicsWorld::AttachStandalone(Collider* c) {
         _bt->world.addCollisionObject(&o, kStaticGroup, kStaticMask);
     }
     c->_seenVersion = c->transform()->version();
+    ListAttached(c);
 }
 
 void PhysicsWorld::PlaceStandalone(Collider* c) {
@@ -293,6 +321,7 @@ void PhysicsWorld::RemoveBody(RigidBody* b) {
         c->_childIndex = -1;
         MarkDirty(c);
     }
+    if (!b->_colliders.empty()) _attachedTidy = false;
     b->_colliders.clear();
     MarkSubtreeDirty(b);
 }

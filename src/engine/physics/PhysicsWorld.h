@@ -13,6 +13,7 @@
 // Moving frame for a turning maze: give the maze a kinematic RigidBody (its
 // pieces' colliders become one compound) and parent the balls under it.
 // `frameInertia` and `maxCarriedSpeed` tune how the balls feel the turn.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,8 @@ private:
     void RemoveJoint(SpringJoint* j);
 
     void ScanColliders();
+    void ListAttached(Collider* c);
+    void TidyAttached();
     void ResolveDirtyColliders();
     void Resolve(Collider* c);
     void Detach(Collider* c);
@@ -105,6 +108,11 @@ private:
 
     std::unique_ptr<BulletParts> _bt;
     std::vector<Collider*> _colliders;
+    // Colliders placed in Bullet (in a body or on their own), the only ones
+    // a step looks at; kept in registration order, tidied lazily.
+    std::vector<Collider*> _attached;
+    bool _attachedTidy = true;
+    std::uint64_t _nextScanOrder = 0;
     std::vector<Collider*> _dirty;
     std::vector<RigidBody*> _bodies;
     std::vector<SpringJoint*> _joints;

@@ -26,6 +26,7 @@
 // the simulation with its contacts; enabling it puts it back where its
 // transform is, at rest unless a velocity was set meanwhile. The fields are
 // read at every step.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -88,7 +89,7 @@ private:
     Vec3 _pendingAngularVelocity{0};
     // Pose as last written to the transform: tells a carried body from one
     // moved by hand.
-    unsigned _writtenVersion = 0;
+    std::uint64_t _writtenVersion = 0;
     Transform* _writtenParent = nullptr;
     Vec3 _writtenLocalPosition{0};
     Quat _writtenLocalRotation{1, 0, 0, 0};
