@@ -96,6 +96,12 @@ private:
     Vec3 _parentPosition{0};
     Quat _parentRotation{1, 0, 0, 0};
     Vec3 _frameVelocity{0};  // velocity of the carrying frame at the body
+    // The kinematic body it rides on (nearest one up the parents), worked
+    // out for _carrierParent and the world's body epoch _carrierEpoch.
+    RigidBody* _carrier = nullptr;
+    Transform* _carrierParent = nullptr;
+    std::uint64_t _carrierEpoch = 0;
+    std::uint64_t _frameVersion = 0;  // transform's version below the frame, as written
 };
 
 }  // namespace engine
