@@ -3,11 +3,12 @@
 //   Boss/500           logic, physics and services of a frame, no drawing;
 //   FrameCpu/Boss/500  the same plus the renderer's CPU side of the drawn
 //                      frame (main camera, render queue, interface geometry),
-//                      everything short of the GL calls.
+//                      everything short of the GL calls;
+//   Physics/Boss/500   the fixed physics steps alone within those frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "boss_session.h"
@@ -20,15 +21,45 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's CPU time, so that other load on the shared machine does not
+// count (GL is not called, so nothing is spent waiting).
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+};
 
-double MsBetween(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
+double MsBetween(double a, double b) { return b - a; }
 
 double At(std::vector<double> v, int percent) {
     std::sort(v.begin(), v.end());
     return v[v.size() * static_cast<size_t>(percent) / 100];
+}
+
+// Times each physics step the scene runs.
+struct TimedPhysics : engine::FixedStepSystem {
+    engine::FixedStepSystem* inner = nullptr;
+    std::vector<double> ms;
+    void Step(float dt) override {
+        const auto t0 = Clock::now();
+        inner->Step(dt);
+        ms.push_back(MsBetween(t0, Clock::now()));
+    }
+};
+
+void PhysicsBoss500(benchmark::State& state) {
+    auto boss = BossSession::Make();
+    TimedPhysics timed;
+    timed.inner = boss->scene().physics();
+    boss->scene().SetPhysics(&timed);
+    for (auto _ : state) boss->Frame();
+    boss->scene().SetPhysics(timed.inner);
+    state.counters["median_ms"] = At(timed.ms, 50);
+    state.counters["p95_ms"] = At(timed.ms, 95);
+    state.counters["steps"] = static_cast<double>(timed.ms.size());
 }
 
 void Boss500(benchmark::State& state) {
@@ -84,6 +115,7 @@ void FrameCpuBoss500(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Boss500)->Name("Boss/500")->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsBoss500)->Name("Physics/Boss/500")->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameCpuBoss500)
     ->Name("FrameCpu/Boss/500")
     ->Iterations(600)
