@@ -4,7 +4,8 @@
 //   FrameCpu/Boss/500  the same plus the renderer's CPU side of the drawn
 //                      frame (main camera, render queue, interface geometry),
 //                      everything short of the GL calls;
-//   Physics/Boss/500   the fixed physics steps alone within those frames.
+//   Physics/Boss/500   the fixed physics steps alone within those frames
+//                      (and /Frame: simulated in the maze's frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,8 +51,9 @@ struct TimedPhysics : engine::FixedStepSystem {
     }
 };
 
-void PhysicsBoss500(benchmark::State& state) {
+void PhysicsBoss500(benchmark::State& state, bool inFrame) {
     auto boss = BossSession::Make();
+    boss->session.physics().simulateInFrame = inFrame;
     TimedPhysics timed;
     timed.inner = boss->scene().physics();
     boss->scene().SetPhysics(&timed);
@@ -60,6 +62,7 @@ void PhysicsBoss500(benchmark::State& state) {
     state.counters["median_ms"] = At(timed.ms, 50);
     state.counters["p95_ms"] = At(timed.ms, 95);
     state.counters["steps"] = static_cast<double>(timed.ms.size());
+    state.counters["balls"] = boss->session.gameMgr()->CurrentMaze()->GetTotalBalls();
 }
 
 void Boss500(benchmark::State& state) {
@@ -115,7 +118,15 @@ void FrameCpuBoss500(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Boss500)->Name("Boss/500")->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(PhysicsBoss500)->Name("Physics/Boss/500")->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PhysicsBoss500, world, false)
+    ->Name("Physics/Boss/500")
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+// The same with the simulation in the maze's frame (not the game's design).
+BENCHMARK_CAPTURE(PhysicsBoss500, frame, true)
+    ->Name("Physics/Boss/500/Frame")
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameCpuBoss500)
     ->Name("FrameCpu/Boss/500")
     ->Iterations(600)
