@@ -19,7 +19,7 @@
 
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/SeededRandom.h"
-#include "maze/graph/LevelParams.h"
+#include "maze/LevelCatalogue.h"
 
 namespace {
 
