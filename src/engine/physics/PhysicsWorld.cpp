@@ -160,6 +160,10 @@ Vec3 PhysicsWorld::ToWorldAxes(const Vec3& sim) const {
     return _frame ? FromBt(_framePose->getBasis() * ToBt(sim)) : sim;
 }
 
+Vec3 PhysicsWorld::ToWorldPoint(const Vec3& sim) const {
+    return _frame ? FromBt(*_framePose * ToBt(sim)) : sim;
+}
+
 // The nearest body up the parents, if it is kinematic: the one a carried
 // body rides on. Cached until the parent or the set of bodies changes.
 RigidBody* PhysicsWorld::CarrierOf(RigidBody* b) {

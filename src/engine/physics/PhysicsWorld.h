@@ -121,6 +121,7 @@ private:
     btTransform ToWorld(const btTransform& sim) const;
     Vec3 ToSimAxes(const Vec3& world) const;
     Vec3 ToWorldAxes(const Vec3& sim) const;
+    Vec3 ToWorldPoint(const Vec3& sim) const;
     RigidBody* CarrierOf(RigidBody* b);
     RigidBody* ChosenFrame();
     void MoveFrame(RigidBody* frame);
