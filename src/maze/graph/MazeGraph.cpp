@@ -35,6 +35,11 @@ public:
         _frames.resize(n + 1);
         _candidates.resize(
             static_cast<size_t>(mat.RowEnd(mat.VertexCount() - 1) - mat.RowBegin(0)) + 1);
+        std::ptrdiff_t widest = 1;
+        for (int v = 0; v < mat.VertexCount(); ++v)
+            widest = std::max(widest, mat.RowEnd(v) - mat.RowBegin(v));
+        _reciprocal.resize(static_cast<size_t>(widest) + 1);
+        for (size_t d = 1; d < _reciprocal.size(); ++d) _reciprocal[d] = ~std::uint64_t{0} / d + 1;
     }
 
     // A fresh attempt: nothing used but the blocked vertices.
@@ -64,7 +69,7 @@ public:
             r.y = r.z;
             r.z = r.w;
             r.w = r.w ^ (r.w >> 19) ^ t ^ (t >> 8);
-            const int k = static_cast<int>(r.w % static_cast<std::uint32_t>(f.count));
+            const int k = Remainder(r.w, f.count);
             int* c = _candidates.data() + f.begin;
             const int next = c[k];
             --f.count;
@@ -92,6 +97,15 @@ private:
         int v, begin, count;
     };
 
+    // a % d without a division (Lemire's remainder, exact for every 32-bit a
+    // and divisor): the high word of (M * a mod 2^64) * d, M = 2^64 / d
+    // rounded up.
+    int Remainder(std::uint32_t a, int d) const {
+        __extension__ using Wide = unsigned __int128;
+        const std::uint64_t low = _reciprocal[static_cast<size_t>(d)] * a;
+        return static_cast<int>((static_cast<Wide>(low) * static_cast<std::uint64_t>(d)) >> 64);
+    }
+
     // True at the exit; otherwise lists v's candidates.
     bool Enter(int v) {
         if (v == _exit) return true;
@@ -114,8 +128,9 @@ private:
     unsigned _stamp = 0;
     std::vector<Frame> _frames;
     std::vector<int> _candidates;
-    int _depth = 0;   // frames in use
-    int _listed = 0;  // candidates in use
+    std::vector<std::uint64_t> _reciprocal;  // M of Remainder, by divisor
+    int _depth = 0;                          // frames in use
+    int _listed = 0;                         // candidates in use
 };
 
 }  // namespace
