@@ -101,9 +101,14 @@ private:
     // and divisor): the high word of (M * a mod 2^64) * d, M = 2^64 / d
     // rounded up.
     int Remainder(std::uint32_t a, int d) const {
-        __extension__ using Wide = unsigned __int128;
         const std::uint64_t low = _reciprocal[static_cast<size_t>(d)] * a;
-        return static_cast<int>((static_cast<Wide>(low) * static_cast<std::uint64_t>(d)) >> 64);
+        const auto ud = static_cast<std::uint64_t>(d);
+#ifdef __SIZEOF_INT128__
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<int>((static_cast<Wide>(low) * ud) >> 64);
+#else  // 32-bit targets: the high word from two halves
+        return static_cast<int>(((low >> 32) * ud + ((low & 0xFFFFFFFFu) * ud >> 32)) >> 32);
+#endif
     }
 
     // True at the exit; otherwise lists v's candidates.
