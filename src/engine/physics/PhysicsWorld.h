@@ -21,10 +21,11 @@
 // since a carried body's velocity turns with its frame). A turn then moves
 // nothing in Bullet; only what is not riding on the frame (other bodies,
 // static colliders outside it) is placed anew. Poses and velocities seen
-// through the engine stay in world space. Off by default: on the maze scenes
-// it steps 500 balls in about 0.8 of the time, but led by the solver the
-// balls drained a little differently and passed a wall in some runs where
-// carrying in world space did not (bench_physics --candidates).
+// through the engine stay in world space. Off by default: on the boss maze
+// it steps 500 turning balls in about 0.85 of the time (0.7 at the 95th
+// percentile), but led by the solver the balls drained differently and
+// passed a wall in more runs than when carried in world space
+// (bench_physics --candidates).
 #include <cstdint>
 #include <memory>
 #include <utility>
