@@ -8,6 +8,7 @@
 #include "scene/SampleScene.h"
 #include "testbed/DemoScene.h"
 #include "tools/DrawMaze.h"
+#include "tools/Sweep.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int RunApp(const Options& o) {
         engine::PublisherService::SetLaunchCohort(o.cohort);
         return RunDrawMaze(o);
     }
+    if (o.sweepFrom > 0) return RunSweep(o);
     const bool oneMaze = o.level > 0;
     // A single maze, or a screen opened for a picture, never touches the
     // player's saved progress unless a store is named.

@@ -91,6 +91,17 @@ const std::vector<Flag>& Flags() {
          "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
          "in memory unless --prefs",
          [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
+        {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
+         [](Options& o, const std::string& v) {
+             return ParsePair(v, '-', o.sweepFrom, o.sweepTo) && o.sweepFrom >= 1 &&
+                    o.sweepTo >= o.sweepFrom;
+         }},
+        {"--jobs", "N", "worker processes of --sweep (default 6)",
+         [](Options& o, const std::string& v) { return ParseInt(v, o.jobs) && o.jobs >= 1; }},
+        {"--limit", "SECONDS", "simulated seconds a maze of --sweep may take (default 300)",
+         [](Options& o, const std::string& v) {
+             return ParseFloat(v, o.sweepLimit) && o.sweepLimit > 0 && o.sweepLimit <= 36000;
+         }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
     };
