@@ -31,6 +31,8 @@ public:
     void Step(float dt, bool draw);
     // Hands the turning to the solver, or back to the player.
     void SetAutoplay(bool on);
+    // The next frame counts its time from now (after a pause of the loop).
+    void RestartFrameClock() { _lastTicks = SDL_GetPerformanceCounter(); }
 
     engine::Scene& scene() { return _session.scene(); }
     engine::Clock& clock() { return _session.clock(); }

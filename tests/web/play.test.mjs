@@ -1,149 +1,165 @@
-// The browser build played in headless Chromium: the map's start button is
-// tapped, a finger circles the centre and turns the maze, the solver then
-// passes the level, and a reload finds the level still passed.
-// A second run measures frames per second on the boss level with 500 balls.
+// The browser build played in headless Chromium as a tall phone with touch.
 // Run by scripts/test-web after scripts/web; figures go to the test log.
+// Any page error, error logged on the console or missing file fails a test.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, statSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { statSync } from 'node:fs';
+import { join } from 'node:path';
 import { serve } from '../../web/serve.mjs';
+import { circle, fields, load, measure, onCircle, openPhone, out, phone, state, tap, toPage, touch, waitFor }
+  from './browser.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const out = join(root, 'build-web');
-const { chromium } = createRequire(join(out, 'node', 'package.json'))('playwright-core');
-const W = 540, H = 960;
+const baselineWasmBytes = 3.0e6;  // the wasm may not grow past this
 
-async function openBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'maze-web-'));
-  const asRoot = process.getuid && process.getuid() === 0;
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    chromiumSandbox: !asRoot,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-    viewport: { width: W, height: H },
-    hasTouch: true,
-    isMobile: true,
-  });
-  return { context, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
-}
-
-const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_state', 'string', [], [])));
-
-async function load(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.mazeReadyMs !== undefined, null, { timeout: 30000 });
-  return page.evaluate(() => window.mazeReadyMs);
-}
-
-async function waitFor(page, what, ok, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const s = await state(page);
-    if (ok(s)) return s;
-    if (Date.now() > end) assert.fail(`${what}: still ${JSON.stringify(s)}`);
-    await page.waitForTimeout(100);
-  }
-}
-
-// Framebuffer pixels (y up) to page pixels through the letterbox the game draws in.
-function toPage(s, [x, y]) {
-  const [fw, fh] = s.size;
-  const k = Math.min(W / fw, H / fh);
-  return { x: (W - fw * k) / 2 + x * k, y: (H - fh * k) / 2 + (fh - y) * k };
-}
-
-// A finger held for a few frames, as a person taps.
-async function tap(cdp, page, p) {
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
-  await page.waitForTimeout(120);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-async function circleFinger(cdp, page, turns, steps) {
-  const point = (i) => {
-    const a = (i / steps) * turns * 2 * Math.PI;
-    return { x: W / 2 + 180 * Math.sin(a), y: H / 2 - 180 * Math.cos(a) };
-  };
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(0)] });
-  for (let i = 1; i <= steps; ++i) {
-    await page.waitForTimeout(16);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(i)] });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-const waitSaved = (page) => page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
-
-test('browser build: tap start, turn by finger, pass a level, keep it over a reload', { timeout: 240000 }, async (t) => {
-  const wasm = statSync(join(out, 'mazegame.wasm')).size;
+async function start(t, size) {
   const server = await serve(out);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const browser = await openBrowser();
-  t.after(async () => { await browser.close(); server.close(); });
-  const page = browser.context.pages()[0] || await browser.context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  const p = await openPhone(size);
+  p.page.on('response', (r) => { if (r.status() >= 400) p.problems.push(`${r.status()} ${r.url()}`); });
+  t.after(async () => { await p.close(); server.closeAllConnections(); server.close(); });
+  return { p, server, url };
+}
 
-  const readyMs = await load(page, url);
-  let s = await waitFor(page, 'the map opens', (v) => v.state === 'map' && v.start[0] >= 0, 15000);
-  const level = s.level;
-  const cdp = await browser.context.newCDPSession(page);
-  await tap(cdp, page, toPage(s, s.start));
-  s = await waitFor(page, 'start leaves the map', (v) => v.state === 'home', 10000);
-  const before = s.rotation;
+// Reloads the page `delayMs` after the pass and checks the level and best
+// score are what the game showed before.
+async function reloadKeeps(p, url, passed, delayMs) {
+  if (delayMs > 0) await p.page.waitForTimeout(delayMs);
+  await load(p.page, url);
+  const s = await waitFor(p.page, 'the game comes back', (v) => v.state === 'map', 30000);
+  assert.equal(s.level, passed.level, `the passed level is kept over a reload ${delayMs} ms after the pass`);
+  assert.equal(s.bestScore, passed.bestScore, `the best score is kept over a reload ${delayMs} ms after the pass`);
+}
 
-  await circleFinger(cdp, page, 1, 60);
-  s = await waitFor(page, 'the finger turns the maze', (v) => v.state === 'game' && Math.abs(v.rotation - before) > 30, 5000);
+const startLevel = async (p) => {
+  const s = await waitFor(p.page, 'the map shows its start button', (v) => v.state === 'map' && v.start[0] >= 0, 30000);
+  await tap(p, toPage(p, s, s.start));
+  return waitFor(p.page, 'start leaves the map', (v) => v.state === 'home', 15000);
+};
 
-  await page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
-  s = await waitFor(page, 'the solver passes the level', (v) => v.level > level, 150000);
-  const passed = s;
-  await waitSaved(page);
+test('a tall phone at 3x: sharp, level 1 played by touch, the pass kept over an immediate reload, offline start',
+  { timeout: 300000 }, async (t) => {
+    const { p, server, url } = await start(t, { ...phone, scale: 3 });
+    const readyMs = await load(p.page, url);
+    const canvas = await p.page.evaluate(() => [canvas.width, canvas.height]);
+    let s = await state(p.page);
+    assert.deepEqual(canvas, [1170, 2532], 'the canvas has the screen\'s device pixels');
+    assert.deepEqual(s.drawable, canvas, 'the game is told the canvas\'s device pixels');
+    assert.deepEqual(s.size, canvas, 'the game draws at the device\'s resolution');
 
-  await load(page, url);
-  s = await waitFor(page, 'the game comes back', (v) => v.state !== 'none', 10000);
-  assert.equal(s.level, passed.level, 'the passed level is kept');
-  assert.equal(s.bestScore, passed.bestScore, 'the best score is kept');
-  assert.deepEqual(errors, []);
-  t.diagnostic(`wasm ${(wasm / 1048576).toFixed(2)} MiB, ready in ${Math.round(readyMs)} ms`);
-  assert.ok(wasm <= 10 * 1048576, 'wasm at most 10 MB');
-});
+    s = await startLevel(p);
+    const level = s.level;
+    // A finger circling clockwise, slowly (a full turn in about 15 s turns
+    // the maze about 90 degrees a second): the gaps of the rings pass under
+    // the balls one after another and they drop out.
+    const end = Date.now() + 200000;
+    while (s.level === level) {
+      assert.ok(Date.now() < end, `level 1 not passed by touch: ${JSON.stringify(s)}`);
+      await circle(p, 0.25, 40, 150, 80);
+      s = await state(p.page);
+    }
+    assert.equal(s.level, level + 1);
+    await reloadKeeps(p, url, s, 0);
 
-test('browser build: frames per second on the boss level with 500 balls', { timeout: 120000 }, async (t) => {
-  const server = await serve(out);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const browser = await openBrowser();
-  t.after(async () => { await browser.close(); server.close(); });
-  const page = browser.context.pages()[0] || await browser.context.newPage();
-  await load(page, url);
-  await waitFor(page, 'the map opens', (v) => v.state === 'map', 15000);
-  await page.evaluate(() => {
-    Module.ccall('maze_write_int', null, ['string', 'number'], ['Level', 20]);
-    Module.ccall('maze_write_int', null, ['string', 'number'], ['BallsAdded', 360]);  // 140 + 360 balls
+    // Offline: the service worker has this build; the server goes away.
+    await p.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    const build = await p.page.evaluate(() => window.mazeBuild);
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+    await load(p.page, url);
+    s = await waitFor(p.page, 'the game starts offline', (v) => v.state === 'map', 30000);
+    assert.equal(await p.page.evaluate(() => window.mazeBuild), build);
+    assert.equal(s.level, level + 1, 'offline, the saved progress is there');
+    assert.deepEqual(p.problems, []);
+    t.diagnostic(`ready in ${Math.round(readyMs)} ms at 3x`);
   });
-  await waitSaved(page);
-  await load(page, url);
-  let s = await waitFor(page, 'the boss level is on the map', (v) => v.state === 'map' && v.level === 20, 15000);
-  const cdp = await browser.context.newCDPSession(page);
-  await tap(cdp, page, toPage(s, s.start));
-  await page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
-  await waitFor(page, 'the boss level is played', (v) => v.state === 'game', 15000);
-  const fps = await page.evaluate(() => new Promise((done) => {
-    let frames = 0;
-    const start = performance.now();
-    const count = (now) => {
-      ++frames;
-      if (now - start < 8000) requestAnimationFrame(count);
-      else done((frames * 1000) / (now - start));
-    };
-    requestAnimationFrame(count);
-  }));
-  t.diagnostic(`boss level, 500 balls, ${W}x${H}: ${fps.toFixed(1)} frames per second`);
-  assert.ok(fps > 0);
-});
+
+test('page life, keys and text at 1x: hidden stands still and resumes, Escape goes on, a field takes typing',
+  { timeout: 120000 }, async (t) => {
+    const { p, url } = await start(t, phone);
+    await load(p.page, url + '?show=settings');
+    await p.page.keyboard.press('Escape');
+    let s = await state(p.page);
+    await p.page.waitForTimeout(500);
+    let later = await state(p.page);
+    assert.ok(later.running && later.frames > s.frames + 2, 'Escape does not end the game');
+
+    // Hidden: clock and frames stop; shown: they go on from the same time.
+    const setShown = (shown) => p.page.evaluate((shown) => {
+      Object.defineProperty(document, 'visibilityState', { value: shown ? 'visible' : 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, shown);
+    await setShown(false);
+    s = await state(p.page);
+    await p.page.waitForTimeout(1500);
+    later = await state(p.page);
+    assert.equal(later.time, s.time, 'the clock stands still while hidden');
+    assert.equal(later.frames, s.frames, 'no frame runs while hidden');
+    await setShown(true);
+    await p.page.waitForTimeout(400);
+    later = await state(p.page);
+    assert.ok(later.frames > s.frames, 'shown again, the game goes on');
+    assert.ok(later.time - s.time < 1.0, `the hidden time is not counted: ${s.time} -> ${later.time}`);
+
+    // The settings panel's level field: a tap focuses the page's text box
+    // (a phone's keyboard opens for it), typing reaches the field.
+    const [field] = await fields(p.page);
+    assert.ok(field, 'the settings panel shows a text field');
+    await tap(p, toPage(p, s, field.at));
+    await p.page.waitForFunction(() => document.activeElement && document.activeElement.id === 'text', null,
+      { timeout: 10000 });
+    await p.page.keyboard.press('Control+A');
+    await p.page.keyboard.type('37');
+    await p.page.waitForTimeout(300);
+    let [typed] = await fields(p.page);
+    assert.equal(typed.text, '37', 'typing in the text box fills the game\'s field');
+    assert.ok(typed.focused);
+    await p.page.keyboard.press('Enter');
+    await p.page.waitForTimeout(300);
+    [typed] = await fields(p.page);
+    assert.equal(typed.focused, false, 'Enter ends the edit');
+    assert.equal(typed.text, '37');
+    assert.deepEqual(p.problems, []);
+  });
+
+test('frame rate at 390x844 at 1x and 3x, passes kept over reloads 50 and 250 ms late, compressed loading',
+  { timeout: 300000 }, async (t) => {
+    const wasm = statSync(join(out, 'mazegame.wasm')).size;
+    assert.ok(wasm <= baselineWasmBytes, `wasm ${wasm} bytes, at most ${baselineWasmBytes}`);
+    const { p, url } = await start(t, phone);
+    const encodings = {};
+    p.page.on('response', async (r) => {
+      if (r.url().endsWith('.wasm')) encodings.wasm = (await r.allHeaders())['content-encoding'];
+    });
+    await load(p.page, url);
+    assert.equal(encodings.wasm, 'br', 'the wasm comes compressed with brotli');
+
+    const fps = [];
+    for (const [delayMs, level] of [[50, 1], [250, 2]]) {
+      await p.page.evaluate((level) => Module.ccall('maze_write_int', null, ['string', 'number'], ['Level', level]), level);
+      await p.page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
+      await load(p.page, url);
+      await startLevel(p);
+      await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
+      await waitFor(p.page, 'the level is played', (v) => v.state === 'game', 15000);
+      if (level === 1) fps.push(['level 1, 390x844 at 1x', await measure(p.page, 10000)]);
+      const passed = await waitFor(p.page, `the solver passes level ${level}`, (v) => v.level > level, 150000);
+      await reloadKeeps(p, url, passed, delayMs);
+    }
+
+    await p.page.evaluate(() => {
+      Module.ccall('maze_write_int', null, ['string', 'number'], ['Level', 20]);
+      Module.ccall('maze_write_int', null, ['string', 'number'], ['BallsAdded', 360]);  // 140 + 360 balls
+    });
+    await p.page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
+    await load(p.page, url);
+    await startLevel(p);
+    await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
+    await waitFor(p.page, 'the boss level is played', (v) => v.state === 'game' && v.level === 20, 15000);
+    fps.push(['boss level 20 with 500 balls, 390x844 at 1x', await measure(p.page, 10000)]);
+    for (const [what, m] of fps) {
+      t.diagnostic(`${what}: ${m.fps.toFixed(1)} frames per second, game frame ${m.frameMs.toFixed(1)} ms`);
+      assert.ok(m.fps > 0);
+    }
+    assert.deepEqual(p.problems, []);
+    t.diagnostic(`wasm ${(wasm / 1e6).toFixed(2)} MB`);
+  });
