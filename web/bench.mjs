@@ -1,11 +1,12 @@
 // Frame rate of browser builds side by side, as the phone plays (a tool,
 // not a test): node web/bench.mjs [DIR...] [--seconds S] [--scale K].
 // Each build directory (default build-web) is served in turn and played at
-// 390x844: level 1, then the boss level 20 with 500 balls, each by the
-// solver, measured in the page for S seconds (default 10). Printed: frames
-// per second and the mean time of the game's own frame callback.
+// 390x844: level 1, then the boss level 20 with 500 balls, each while a
+// finger circles slowly, measured in the page for S seconds (default 10).
+// Printed: frames per second and the mean time of the game's own frame
+// callback.
 import { serve } from './serve.mjs';
-import { load, measure, openPhone, out, phone, state, tap, toPage, waitFor } from '../tests/web/browser.mjs';
+import { circle, load, measure, openPhone, out, phone, state, tap, toPage, waitFor } from '../tests/web/browser.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -33,9 +34,11 @@ async function play(dir, level, ballsAdded) {
     await load(p.page, url);
     const s = await waitFor(p.page, 'the level is on the map', (v) => v.state === 'map' && v.level === level && v.start[0] >= 0, 30000);
     await tap(p, toPage(p, s, s.start));
-    await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
-    await waitFor(p.page, 'the level is played', (v) => v.state === 'game', 30000);
-    const m = await measure(p.page, seconds * 1000);
+    await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 30000);
+    const [m] = await Promise.all([measure(p.page, seconds * 1000), (async () => {
+      const end = Date.now() + seconds * 1000;
+      while (Date.now() < end) await circle(p, 0.125, 10, 150, 0);
+    })()]);
     const after = await state(p.page);
     return { ...m, frame: after.size };
   } finally {
