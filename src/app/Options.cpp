@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include "app/PanelOpener.h"
+
 namespace {
 
 struct Flag {
@@ -38,6 +40,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--fullscreen", nullptr, "open the window full screen",
          [](Options& o, const std::string&) { return o.fullscreen = true; }},
+        {"--mute", nullptr, "no sound this run (the sound switch keeps its saved choice)",
+         [](Options& o, const std::string&) { return o.mute = true; }},
         {"--device", nullptr, "read touches (the phone path) instead of the desktop mouse",
          [](Options& o, const std::string&) { return o.device = true; }},
         {"--frames", "N", "stop after N frames",
@@ -83,13 +87,10 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return (o.drawMaze = v), !v.empty(); }},
         {"--seed", "N", "seed of --draw-maze with explicit parameters",
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
-        {"--show", "skins|upgrades|offline|settings|leaderboard",
-         "start the level and open that panel (for pictures)",
-         [](Options& o, const std::string& v) {
-             o.show = v;
-             return v == "skins" || v == "upgrades" || v == "offline" || v == "settings" ||
-                    v == "leaderboard";
-         }},
+        {"--show", "SCREEN[:LEVEL]",
+         "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
+         "in memory unless --prefs",
+         [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
     };

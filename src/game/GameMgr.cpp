@@ -28,23 +28,6 @@ using engine::PublisherService;
 using engine::Rgba;
 using engine::Vec3;
 
-namespace {
-constexpr Rgba C(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
-}  // namespace
-
-const Rgba GameMgr::mapColors[6][5] = {
-    {C(49, 56, 255), C(148, 157, 255), C(255, 168, 0), C(130, 184, 247), C(0, 119, 255)},
-    {C(255, 49, 64), C(255, 148, 179), C(231, 255, 0), C(247, 130, 148), C(255, 64, 62)},
-    {C(169, 49, 255), C(195, 148, 255), C(192, 255, 0), C(180, 130, 247), C(165, 61, 255)},
-    {C(40, 180, 56), C(130, 207, 148), C(255, 184, 0), C(130, 247, 180), C(0, 164, 20)},
-    {C(255, 49, 228), C(255, 148, 255), C(192, 255, 0), C(244, 130, 247), C(255, 71, 218)},
-    {C(180, 124, 40), C(207, 197, 130), C(255, 0, 3), C(247, 213, 130), C(255, 113, 71)},
-};
-Rgba GameMgr::mazeColor{1, 1, 1, 1};
-Rgba GameMgr::deathPartColor{0, 0, 0, 0};
-
-int GameMgr::PaletteIndex(int level) { return ((level - 1) / 5) % 6; }
-
 Maze* GameMgr::CurrentMaze() const {
     return _curMaze >= 0 && _curMaze < static_cast<int>(mazes.size()) ? mazes[_curMaze] : nullptr;
 }
@@ -65,6 +48,19 @@ static void SetRendererColor(engine::SceneObject* o, const Rgba& c, size_t mater
     if (renderers.empty()) return;
     engine::MeshRenderer* r = renderers[std::min(materialIndex, renderers.size() - 1)];
     r->material()->SetColor(c);
+}
+
+// A decoration's materials in the order its renderers first use them: the
+// pieces of one material (both pans of the scales) take the colour together.
+static void SetMaterialColor(engine::SceneObject* o, const Rgba& c, size_t materialIndex) {
+    if (!o) return;
+    std::vector<engine::Material*> materials;
+    for (engine::MeshRenderer* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (std::find(materials.begin(), materials.end(), r->sharedMaterial().get()) ==
+            materials.end())
+            materials.push_back(r->sharedMaterial().get());
+    if (materials.empty()) return;
+    materials[std::min(materialIndex, materials.size() - 1)]->SetColor(c);
 }
 
 void GameMgr::InitBackColors() {
@@ -161,14 +157,14 @@ void GameMgr::AssignEnding() {
     for (engine::SceneObject* e : {tubeEnding, bowlEnding, scalesEnding})
         if (e) e->SetActive(false);
     if (HasCohortFlag("Bowl Ending") && bowlEnding) {
-        SetRendererColor(bowlEnding, mazeColor, 1);
+        SetMaterialColor(bowlEnding, mazeColor, 1);
         bowlEnding->SetActive(true);
         bowlEnding->transform()->SetPosition({0, (boss ? 2.0f : -2.0f) - offset * n, 0});
         const float s = boss ? 30.0f : 20.0f;
         bowlEnding->transform()->SetLocalScale({s, s, s});
     } else if (HasCohortFlag("Scales Ending") && scalesEnding) {
         if (scalesEnding->transform()->childCount() > 0)
-            SetRendererColor(scalesEnding->transform()->GetChild(0)->gameObject(), mazeColor, 1);
+            SetMaterialColor(scalesEnding->transform()->GetChild(0)->gameObject(), mazeColor, 1);
         scalesEnding->SetActive(true);
         if (auto* anim = scalesEnding->GetComponent<engine::Animator>()) anim->speed = 0;
         scalesEnding->transform()->SetPosition({0, (boss ? -5.0f : -15.0f) - offset * n, 0});

@@ -1,5 +1,6 @@
 // The sub-level finish, the transition to the next maze, the perfect bonus
 // and the finish menu, as timed sequences of GameMgr.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/LeaderboardService.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
 #include "game/Cohort.h"
+#include "game/GameAudio.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -45,6 +47,7 @@ bool GameMgr::CheckPerfect() {
     const int bonus = level * (5 * Maze::ballMult * ((level - 1) / 5) + 100);
     ++_perfectCount;
     if (uiMgr) uiMgr->RenderPerfect(bonus);
+    GameAudio::Cue(GameSound::perfect);
     levelMgr->AddScore(bonus);
     return true;
 }
@@ -55,6 +58,7 @@ engine::Sequence GameMgr::FinishSubLevel() {
     _isInTransition = false;
     CheckPerfect();
     PublisherService::ReportEvent("Sublevel passed");
+    GameAudio::Cue(GameSound::subLevelDone);
     levelMgr->IncProgress();
     if (levelMgr->GetProgress() == _subLevelsCnt) {
         _isActive = false;
@@ -85,6 +89,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
     finished->TurnCollider(false);
     co_await Seconds(0.2f);
     finished->SetTargetXRotation(-90, false);
+    GameAudio::Cue(GameSound::cameraGlide);
     Vec3 extra(0);
     const bool nextIsLast = levelMgr->GetProgress() + 1 == _subLevelsCnt;
     if (HasCohortFlag("Bowl Ending") && nextIsLast) {
@@ -141,10 +146,14 @@ engine::Sequence GameMgr::AnimateAddedBallsLabel() {
 }
 
 engine::Sequence GameMgr::ShowFinishMenu() {
-    engine::LeaderboardService::SubmitScore(levelMgr->GetBestScore(), "lb_top_score", [](bool) {});
+    // The best score catches up with the running score on LevelMgr's next
+    // frame: the last sub-level's perfect bonus is in the score already.
+    const std::int64_t best = std::max(levelMgr->GetBestScore(), levelMgr->GetScore());
+    engine::LeaderboardService::SubmitScore(best, "lb_top_score", [](bool) {});
     PublisherService::ReportLevelEnd(true, static_cast<float>(levelMgr->GetScore()));
     levelMgr->IncLevel();
     if (finishAnimationMgr) finishAnimationMgr->Init();
+    GameAudio::Cue(GameSound::finish);
     if (HasCohortFlag("Bowl Ending") || HasCohortFlag("Scales Ending")) {
         engine::Transform* cam = CameraTransform();
         const Vec3 p0 = cam ? cam->position() : Vec3(0);

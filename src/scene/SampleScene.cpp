@@ -16,7 +16,9 @@
 #include "maze/Maze.h"
 #include "meta/IncrementalFeature.h"
 #include "meta/MapFeature.h"
+#include "scene/CameraFit.h"
 #include "scene/SceneAssets.h"
+#include "scene/SceneAudio.h"
 #include "scene/SceneInterface.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneMaze.h"
@@ -40,6 +42,7 @@ WorldParts BuildWorld(Scene& s, const SceneAssets& a) {
     cam->tag = "MainCamera";
     w.camera = cam->AddComponent<Camera>();
     w.camera->fieldOfView = 60;
+    cam->AddComponent<CameraFit>();
     w.camera->farClip = 1200;
     SceneObject* light = kit::Object(s, "Directional Light");
     light->transform()->SetLocalEulerAngles({50, -30, 0});
@@ -143,6 +146,7 @@ void BuildSampleScene(Scene& s) {
     BuildMetaFeatures(s, assets, ui, meta);
     ui.celebration->confetti = BuildConfetti(s, assets, world.camera->transform());
     BuildLevelMap(s, assets, ui, meta);
+    BuildSound(s, ui, system);
 }
 
 void RegisterSampleScene() { Scene::RegisterBuilder(kSampleScene, BuildSampleScene); }
