@@ -102,7 +102,7 @@ test('a tall phone at 3x: sharp, level 1 played by touch, the pass kept over an 
       `game frame ${fps3x.frameMs.toFixed(1)} ms`);
   });
 
-test('page life, keys and text at 1x: hidden stands still and resumes, Escape goes on, a field takes typing',
+test('page life, keys and text at 1x: hidden or on its side stands still and resumes, Escape goes on, a field takes typing',
   { timeout: 120000 }, async (t) => {
     const { p, url } = await start(t, phone);
     await load(p.page, url + '?show=settings');
@@ -128,6 +128,22 @@ test('page life, keys and text at 1x: hidden stands still and resumes, Escape go
     later = await state(p.page);
     assert.ok(later.frames > s.frames, 'shown again, the game goes on');
     assert.ok(later.time - s.time < 1.0, `the hidden time is not counted: ${s.time} -> ${later.time}`);
+
+    // On its side the phone shows a card and the game stands still; upright
+    // again it goes on. The canvas and the game follow every resize.
+    await p.page.setViewportSize({ width: phone.height, height: phone.width });
+    await p.page.waitForTimeout(300);
+    s = await state(p.page);
+    assert.ok(await p.page.isVisible('#turn'), 'on its side, the "turn your phone" card shows');
+    assert.deepEqual(s.drawable, [phone.height, phone.width], 'the game is told the new drawable size');
+    assert.deepEqual(await p.page.evaluate(() => [canvas.width, canvas.height]), [phone.height, phone.width]);
+    await p.page.waitForTimeout(500);
+    assert.equal((await state(p.page)).frames, s.frames, 'the game stands still behind the card');
+    await p.page.setViewportSize(phone);
+    await p.page.waitForTimeout(500);
+    later = await state(p.page);
+    assert.ok(!(await p.page.isVisible('#turn')) && later.frames > s.frames, 'upright again, the game goes on');
+    assert.deepEqual(later.drawable, [phone.width, phone.height]);
 
     // The settings panel's level field: a tap focuses the page's text box
     // (a phone's keyboard opens for it), typing reaches the field.
