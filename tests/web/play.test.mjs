@@ -20,16 +20,49 @@ async function start(t, size) {
   return { p, server, url };
 }
 
-// Reloads the page `delayMs` after the pass and finds the level and at least
-// the best score the game showed just before (it may still add to it).
-async function reloadKeeps(p, url, passed, delayMs) {
-  if (delayMs > 0) await p.page.waitForTimeout(delayMs);
-  const shown = await state(p.page);
-  await load(p.page, url);
+// Watches from inside the page for the level to be passed and reloads the
+// page `delayMs` after the first look that shows it (the first task after
+// the game's frame), then finds the level and at least the best score the
+// game showed just before the reload.
+async function passThenReload(p, level, delayMs, timeoutMs) {
+  const navigated = p.page.waitForEvent('framenavigated', { timeout: timeoutMs });
+  await p.page.evaluate(({ level, delayMs }) => {
+    const read = () => JSON.parse(Module.ccall('maze_state', 'string', [], []));
+    const look = () => {
+      const s = read();
+      if (s.level <= level) {
+        setTimeout(look, 0);
+        return;
+      }
+      sessionStorage.setItem('mazePassed', JSON.stringify(s));
+      // What IndexedDB holds of the store, read in a transaction opened now:
+      // it sees every write the page began before this moment.
+      const file = '/saved/mazegame/prefs.db', memory = FS.readFile(file);
+      const request = IDBFS.dbs['/saved'].transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
+      request.onsuccess = () => {
+        const stored = request.result && request.result.contents;
+        const same = stored && stored.length === memory.length && stored.every((b, i) => b === memory[i]);
+        sessionStorage.setItem('mazeStoredAtPass', same ? 'the store as the game has it' : 'an older store');
+      };
+      setTimeout(() => {
+        sessionStorage.setItem('mazeShown', JSON.stringify(read()));
+        location.reload();
+      }, delayMs);
+    };
+    look();
+  }, { level, delayMs });
+  await navigated;
+  await p.page.waitForFunction(() => window.mazeReadyMs !== undefined, null, { timeout: 60000 });
   const s = await waitFor(p.page, 'the game comes back', (v) => v.state === 'map', 30000);
+  const [passedText, shownText, stored] = await p.page.evaluate(() =>
+    ['mazePassed', 'mazeShown', 'mazeStoredAtPass'].map((k) => sessionStorage.getItem(k)));
+  const passed = JSON.parse(passedText), shown = JSON.parse(shownText);
+  assert.equal(passed.level, level + 1);
+  if (delayMs > 0 || stored) assert.equal(stored, 'the store as the game has it', 'IndexedDB has the pass as soon as it shows');
   assert.equal(s.level, passed.level, `the passed level is kept over a reload ${delayMs} ms after the pass`);
   assert.ok(s.bestScore >= shown.bestScore && shown.bestScore >= passed.bestScore,
     `the best score is kept over a reload ${delayMs} ms after the pass: ${shown.bestScore} -> ${s.bestScore}`);
+  return s;
 }
 
 const startLevel = async (p) => {
@@ -83,9 +116,7 @@ test('a tall phone at 3x: sharp, level 1 played by touch, the pass kept over an 
     // The solver drains what the circles left (circling alone drains level
     // 1 too slowly for a test).
     await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
-    s = await waitFor(p.page, 'level 1 is passed', (v) => v.level > level, 200000);
-    assert.equal(s.level, level + 1);
-    await reloadKeeps(p, url, s, 0);
+    s = await passThenReload(p, level, 0, 200000);
 
     // Offline: the service worker has this build; the server goes away.
     await p.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
@@ -177,6 +208,21 @@ test('at 1x: frame rate, passes kept over reloads 50 and 250 ms late, compressed
     });
     await load(p.page, url);
     assert.equal(encodings.wasm, 'br', 'the wasm comes compressed with brotli');
+    assert.equal(await p.page.evaluate(() => document.getElementById('fill').style.width), '100%',
+      'the loading bar counted the whole wasm');
+    // Installable: a manifest for a full-screen portrait app with its icons.
+    const app = await p.page.evaluate(async () => {
+      const m = await (await fetch('manifest.json')).json();
+      const sizes = await Promise.all(m.icons.map((i) => new Promise((done) => {
+        const img = new Image();
+        img.onload = () => done(`${img.naturalWidth}x${img.naturalHeight}`);
+        img.onerror = () => done('missing');
+        img.src = i.src;
+      })));
+      return { display: m.display, orientation: m.orientation, declared: m.icons.map((i) => i.sizes), sizes };
+    });
+    assert.deepEqual(app, { display: 'fullscreen', orientation: 'portrait', declared: ['192x192', '512x512'],
+      sizes: ['192x192', '512x512'] });
 
     const fps = [];
     // A finger circling slowly while the frame rate is taken: the frame a
@@ -195,8 +241,7 @@ test('at 1x: frame rate, passes kept over reloads 50 and 250 ms late, compressed
       await startLevel(p);
       if (level === 1) fps.push(['level 1, 390x844 at 1x', await circling(10000)]);
       await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
-      const passed = await waitFor(p.page, `the solver passes level ${level}`, (v) => v.level > level, 150000);
-      await reloadKeeps(p, url, passed, delayMs);
+      await passThenReload(p, level, delayMs, 150000);
     }
 
     await p.page.evaluate(() => {
