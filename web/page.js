@@ -42,15 +42,10 @@
     return next();
   });
 
-  // Drawn at the canvas's size in device pixels.
-  var drawableSize = function () {
-    var dpr = window.devicePixelRatio || 1;
-    return [Math.round(canvas.clientWidth * dpr), Math.round(canvas.clientHeight * dpr)];
-  };
-
   window.Module = {
+    // SDL sizes the canvas to its CSS size x devicePixelRatio at every
+    // resize; the game draws at that size.
     canvas: canvas,
-    drawableSize: drawableSize,
     instantiateWasm: function (imports, receive) {
       wasm.then(function (bytes) {
         setProgress(1, 'Starting…');

@@ -1,15 +1,11 @@
 // Runs inside the game's module before main: the saved-progress folder is
 // IndexedDB-backed and read back before the game opens its store; the page's
-// query becomes command-line flags (?autoplay&cohort=New%20Style), and the
-// picture is drawn at the canvas's size in device pixels unless ?size= says.
+// query becomes command-line flags (?autoplay&cohort=New%20Style).
 Module.arguments = ['--device'];
 new URLSearchParams(location.search).forEach(function (value, key) {
   Module.arguments.push('--' + key);
   if (value !== '') Module.arguments.push(value);
 });
-if (Module.arguments.indexOf('--size') < 0 && Module.drawableSize) {
-  Module.arguments.push('--size', Module.drawableSize().join('x'));
-}
 
 // The folder lives in memory (emscripten's IDBFS, whose IndexedDB layout
 // earlier builds saved in). Reading uses IDBFS once at start; writing does

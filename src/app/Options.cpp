@@ -69,7 +69,7 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return ParseFloat(v, o.at) && o.at >= 0; }},
         {"--scene", "NAME", "run another registered scene (RenderDemo: the renderer's test scene)",
          [](Options& o, const std::string& v) { return (o.scene = v), !v.empty(); }},
-        {"--size", "WxH", "size of the picture drawn (default 540x960)",
+        {"--size", "WxH", "window or screenshot size, drawn at full resolution (default 540x960)",
          [](Options& o, const std::string& v) {
              return ParsePair(v, 'x', o.width, o.height) && o.width >= 16 && o.height >= 16 &&
                     o.width <= 8192 && o.height <= 8192;

@@ -175,6 +175,7 @@ test('page life, keys and text at 1x: hidden or on its side stands still and res
     later = await state(p.page);
     assert.ok(!(await p.page.isVisible('#turn')) && later.frames > s.frames, 'upright again, the game goes on');
     assert.deepEqual(later.drawable, [phone.width, phone.height]);
+    assert.deepEqual(later.size, later.drawable, 'the game draws at the new size');
 
     // The settings panel's level field: a tap focuses the page's text box
     // (a phone's keyboard opens for it), typing reaches the field.
