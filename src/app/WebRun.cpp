@@ -7,12 +7,14 @@
 #include <string>
 
 #include "app/GameWindow.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "game/TouchListener.h"
 #include "maze/Maze.h"
 #include "meta/StartLevelButton.h"
 
@@ -99,19 +101,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
     SDL_GetWindowSize(g_game->window().sdl(), &ww, &wh);
     SDL_GL_GetDrawableSize(g_game->window().sdl(), &dw, &dh);
     const engine::InputField* field = engine::InputField::focused();
-    char buf[512];
+    const TouchListener* touch = g_game->scene().FindObjectOfType<TouchListener>();
+    char buf[640];
     std::snprintf(buf, sizeof buf,
                   "{\"state\":\"%s\",\"level\":%d,\"bestScore\":%lld,\"rotation\":%.3f,"
                   "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"window\":[%d,%d],"
                   "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
-                  "\"textField\":%s}",
+                  "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
+                  "\"dragging\":%s,\"ready\":%s}",
                   system ? StateName(system->GetGameState()) : "none",
                   levels ? levels->GetLevel() : 0,
                   levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
                   maze ? maze->currentRotation() : 0.0f, start.x, start.y, g_game->target().width(),
                   g_game->target().height(), ww, wh, dw, dh, g_game->clock().time(),
                   static_cast<unsigned long long>(g_game->clock().frameCount()),
-                  g_running ? "true" : "false", field ? "true" : "false");
+                  g_running ? "true" : "false", field ? "true" : "false", mgr ? mgr->curMaze() : -1,
+                  mgr && mgr->isInTransition() ? "true" : "false", engine::Input::touchCount(),
+                  touch && touch->isTouchDown() ? "true" : "false",
+                  touch && touch->ready() ? "true" : "false");
     g_state = buf;
     return g_state.c_str();
 }

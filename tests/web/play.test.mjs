@@ -71,7 +71,7 @@ const startLevel = async (p) => {
   return waitFor(p.page, 'start leaves the map', (v) => v.state === 'home', 15000);
 };
 
-test('a tall phone at 3x: sharp, level 1 played by touch, the pass kept over an immediate reload, offline start',
+test('a tall phone at 3x: sharp, level 1 turned by touch circles, the pass kept over an immediate reload, offline start',
   { timeout: 300000 }, async (t) => {
     const { p, server, url } = await start(t, { ...phone, scale: 3 });
     const readyMs = await load(p.page, url);
@@ -83,36 +83,13 @@ test('a tall phone at 3x: sharp, level 1 played by touch, the pass kept over an 
 
     s = await startLevel(p);
     const level = s.level;
-    // Two fingers: the first turns the maze, the second rests on the other
-    // side; when the first lifts, the second takes over where it is.
-    const A = (share) => ({ id: 1, ...onCircle(p, share, 150) });
-    const B = (share) => ({ id: 2, ...onCircle(p, share, 150) });
-    await touch(p, 'touchStart', [A(0.25)]);
-    for (let i = 1; i <= 6; ++i) await touch(p, 'touchMove', [A(0.25 + i / 48)]);
-    await touch(p, 'touchStart', [A(0.375), B(0.875)]);
-    await p.page.waitForTimeout(500);
-    await touch(p, 'touchEnd', [B(0.875)]);
-    s = await waitFor(p.page, 'the first finger turns the maze', (v) => v.state === 'game', 5000);
-    await p.page.waitForTimeout(1500);  // the maze settles on its target
-    const handedOver = await state(p.page);
-    await p.page.waitForTimeout(1000);
-    s = await state(p.page);
-    assert.ok(Math.abs(s.rotation - handedOver.rotation) < 5,
-      `the second finger taking over turns nothing: ${handedOver.rotation} -> ${s.rotation}`);
-    for (let i = 1; i <= 6; ++i) await touch(p, 'touchMove', [B(0.875 + i / 48)]);
-    await touch(p, 'touchEnd', []);
-    await p.page.waitForTimeout(1500);
-    s = await state(p.page);
-    // An eighth of a turn at 150 of the screen's 422 CSS pixels of half-height: 146 degrees.
-    const turned = Math.abs(s.rotation - handedOver.rotation);
-    assert.ok(turned > 100 && turned < 190, `the second finger then turns the maze as the first did: ${turned}`);
-
     // Circles of one finger, clockwise; fps at this size meanwhile.
+    const before = await state(p.page);
     const [fps3x] = await Promise.all([measure(p.page, 10000), (async () => {
       for (let k = 0; k < 3; ++k) await circle(p, 0.25, 20, 150, 0);
     })()]);
     s = await state(p.page);
-    assert.ok(Math.abs(s.rotation - handedOver.rotation) > 300, 'the circles turn the maze');
+    assert.ok(s.maze !== before.maze || Math.abs(s.rotation - before.rotation) > 300, 'the circles turn the maze');
     // The solver drains what the circles left (circling alone drains level
     // 1 too slowly for a test).
     await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
@@ -198,7 +175,7 @@ test('page life, keys and text at 1x: hidden or on its side stands still and res
     assert.deepEqual(p.problems, []);
   });
 
-test('at 1x: frame rate, passes kept over reloads 50 and 250 ms late, compressed loading',
+test('at 1x: frame rate, two fingers handing over, passes kept over reloads 50 and 250 ms late, compressed loading',
   { timeout: 300000 }, async (t) => {
     const wasm = statSync(join(out, 'mazegame.wasm')).size;
     assert.ok(wasm <= baselineWasmBytes, `wasm ${wasm} bytes, at most ${baselineWasmBytes}`);
@@ -252,6 +229,33 @@ test('at 1x: frame rate, passes kept over reloads 50 and 250 ms late, compressed
     await p.page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
     await load(p.page, url);
     await startLevel(p);
+    // Two fingers: the first turns the maze a little, the second rests on
+    // the other side; when the first lifts, the second takes over where it
+    // is, and turns the maze as much as the first did. On the boss maze,
+    // which small turns do not drain.
+    const A = (share) => ({ id: 1, ...onCircle(p, share, 150) });
+    const B = (share) => ({ id: 2, ...onCircle(p, share, 150) });
+    await touch(p, 'touchStart', [A(0.25)]);
+    for (let i = 1; i <= 2; ++i) await touch(p, 'touchMove', [A(0.25 + i / 96)]);
+    await touch(p, 'touchStart', [A(0.25 + 2 / 96), B(0.75)]);
+    await p.page.waitForTimeout(500);
+    await touch(p, 'touchEnd', [A(0.25 + 2 / 96)]);  // the protocol lifts the points listed
+    let s = await waitFor(p.page, 'the first finger turns the maze', (v) => v.state === 'game', 5000);
+    await p.page.waitForTimeout(1500);  // the maze settles on its target
+    const handedOver = await state(p.page);
+    await p.page.waitForTimeout(1000);
+    s = await state(p.page);
+    assert.ok(Math.abs(s.rotation - handedOver.rotation) < 3,
+      `the second finger taking over turns nothing: ${handedOver.rotation} -> ${s.rotation}`);
+    for (let i = 1; i <= 2; ++i) await touch(p, 'touchMove', [B(0.75 + i / 96)]);
+    await touch(p, 'touchEnd', []);
+    await p.page.waitForTimeout(1500);
+    s = await state(p.page);
+    assert.ok(s.maze === handedOver.maze && !s.inTransition, 'still the boss maze');
+    // A 48th of a turn at 150 of the screen's 422 CSS pixels of half-height: 24 degrees.
+    const turned = Math.abs(s.rotation - handedOver.rotation);
+    assert.ok(turned > 16 && turned < 32, `the second finger then turns the maze as the first did: ${turned}`);
+
     fps.push(['boss level 20 with 500 balls, 390x844 at 1x', await circling(10000)]);
     assert.equal((await state(p.page)).level, 20);
     for (const [what, m] of fps) {
