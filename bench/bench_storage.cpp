@@ -39,6 +39,7 @@ void Latency(benchmark::State& state, Op op) {
     auto pct = [&](double p) { return us[std::min(us.size() - 1, size_t(p * us.size()))]; };
     state.counters["p50_us"] = pct(0.50);
     state.counters["p99_us"] = pct(0.99);
+    state.counters["p999_us"] = pct(0.999);
     state.counters["max_us"] = us.back();
     Preferences::Close();
     for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(path + ext);

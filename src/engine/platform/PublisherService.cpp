@@ -144,7 +144,7 @@ void PublisherService::ReportEvent(const std::string& name) {
 std::string PublisherService::EventLogPath() {
     if (!g.settings.eventLogPath.empty()) return g.settings.eventLogPath;
     const std::string& prefs = Preferences::Path();
-    if (!Preferences::IsOpen() || prefs.empty() || prefs == ":memory:") return "";
+    if (!Preferences::OnDisk() || prefs.empty()) return "";
     return (std::filesystem::path(prefs).parent_path() / "events.jsonl").string();
 }
 
