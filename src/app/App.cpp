@@ -1,6 +1,9 @@
 #include "app/App.h"
 
+#include <cstdio>
+
 #include "app/HeadlessRun.h"
+#include "app/StopSignal.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
 #include "engine/platform/Preferences.h"
@@ -20,13 +23,7 @@ void ConfigureServices(const Options& o) {
     engine::PublisherService::Configure(settings);
 }
 
-}  // namespace
-
-int RunApp(const Options& o) {
-    if (!o.drawMaze.empty()) {
-        engine::PublisherService::SetLaunchCohort(o.cohort);
-        return RunDrawMaze(o);
-    }
+int RunMode(const Options& o) {
     const bool oneMaze = o.level > 0;
     // A single maze never touches the player's saved progress.
     engine::Preferences::Open(oneMaze           ? ":memory:"
@@ -43,4 +40,27 @@ int RunApp(const Options& o) {
 #else
     return RunWindow(o);
 #endif
+}
+
+}  // namespace
+
+int RunApp(const Options& o) {
+    if (!o.drawMaze.empty()) {
+        engine::PublisherService::SetLaunchCohort(o.cohort);
+        return RunDrawMaze(o);
+    }
+    // A path given on the command line that cannot be the store is refused
+    // before anything is touched.
+    if (!o.prefs.empty())
+        if (const std::string why = engine::Preferences::Unsuitable(o.prefs); !why.empty()) {
+            std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
+            return 2;
+        }
+    InstallStopSignals();
+    const int status = RunMode(o);
+#ifndef __EMSCRIPTEN__
+    // The browser keeps running the game after this returns.
+    engine::Preferences::Close();
+#endif
+    return status;
 }

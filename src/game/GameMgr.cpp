@@ -43,7 +43,12 @@ const Rgba GameMgr::mapColors[6][5] = {
 Rgba GameMgr::mazeColor{1, 1, 1, 1};
 Rgba GameMgr::deathPartColor{0, 0, 0, 0};
 
-int GameMgr::PaletteIndex(int level) { return ((level - 1) / 5) % 6; }
+// Floor division, so that no level, however it was reached, indexes outside
+// the palette.
+int GameMgr::PaletteIndex(int level) {
+    const int band = ((level - 1) % 30 + 30) % 30;
+    return band / 5;
+}
 
 Maze* GameMgr::CurrentMaze() const {
     return _curMaze >= 0 && _curMaze < static_cast<int>(mazes.size()) ? mazes[_curMaze] : nullptr;
