@@ -175,44 +175,97 @@ std::string ColumnText(sqlite3_stmt* q, int column) {
     return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q, column)));
 }
 
-// Fills the read cache. A row whose key is not a text, or whose value is NULL,
-// of another type or beyond 32 bits, counts as missing.
-int Load(Store& s) {
+constexpr const char* kPutInt =
+    "INSERT INTO prefs(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET "
+    "value=excluded.value";
+constexpr const char* kPutText =
+    "INSERT INTO texts(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET "
+    "value=excluded.value";
+
+// SQLITE_OK and whether the table is there, or why the schema cannot be read.
+int HasTable(sqlite3* db, const char* name, bool& has) {
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name=?1", -1, &q, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, name, -1, SQLITE_STATIC);
+        rc = sqlite3_step(q);
+        has = rc == SQLITE_ROW;
+        rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(q);
+    return rc;
+}
+
+// Whether the statement compiles against the tables as they are.
+int Compiles(sqlite3* db, const char* sql) {
+    sqlite3_stmt* q = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
+    sqlite3_finalize(q);
+    return rc;
+}
+
+// Fills the read cache from the tables that are there. A row whose key is
+// not a text, or whose value is NULL, of another type or beyond 32 bits,
+// counts as missing.
+int Load(Store& s, bool ints, bool texts) {
     int skipped = 0;
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(s.db, "SELECT key, value FROM prefs", -1, &q, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-        const sqlite3_int64 v = sqlite3_column_int64(q, 1);
-        if (sqlite3_column_type(q, 0) != SQLITE_TEXT ||
-            sqlite3_column_type(q, 1) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
-            ++skipped;
-            continue;
+    int rc;
+    if (ints) {
+        rc = sqlite3_prepare_v2(s.db, "SELECT key, value FROM prefs", -1, &q, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+            const sqlite3_int64 v = sqlite3_column_int64(q, 1);
+            if (sqlite3_column_type(q, 0) != SQLITE_TEXT ||
+                sqlite3_column_type(q, 1) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
+                ++skipped;
+                continue;
+            }
+            s.ints[ColumnText(q, 0)] = static_cast<int>(v);
         }
-        s.ints[ColumnText(q, 0)] = static_cast<int>(v);
+        sqlite3_finalize(q);
+        if (rc != SQLITE_DONE) return rc;
     }
-    sqlite3_finalize(q);
-    if (rc != SQLITE_DONE) return rc;
-    rc = sqlite3_prepare_v2(s.db, "SELECT key, value FROM texts", -1, &q, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-        if (sqlite3_column_type(q, 0) != SQLITE_TEXT || sqlite3_column_type(q, 1) != SQLITE_TEXT) {
-            ++skipped;
-            continue;
+    if (texts) {
+        rc = sqlite3_prepare_v2(s.db, "SELECT key, value FROM texts", -1, &q, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+            if (sqlite3_column_type(q, 0) != SQLITE_TEXT ||
+                sqlite3_column_type(q, 1) != SQLITE_TEXT) {
+                ++skipped;
+                continue;
+            }
+            s.texts[ColumnText(q, 0)] = ColumnText(q, 1);
         }
-        s.texts[ColumnText(q, 0)] = ColumnText(q, 1);
+        sqlite3_finalize(q);
+        if (rc != SQLITE_DONE) return rc;
     }
-    sqlite3_finalize(q);
-    if (rc != SQLITE_DONE) return rc;
     if (skipped > 0)
         Report("ignored unreadable entries (taken as missing)",
                std::to_string(skipped) + " in " + s.path);
     return SQLITE_OK;
 }
 
+// Reads the file and checks that the game can write its tables before
+// anything is written, so that a file found wanting is moved aside exactly
+// as it was. SQLITE_OK, or the failing result code.
+int Check(Store& s) {
+    bool ints = false, texts = false;
+    int rc = HasTable(s.db, "prefs", ints);
+    if (rc == SQLITE_OK) rc = HasTable(s.db, "texts", texts);
+    if (rc == SQLITE_OK && ints) rc = Compiles(s.db, kPutInt);
+    if (rc == SQLITE_OK && texts) rc = Compiles(s.db, kPutText);
+    if (rc == SQLITE_OK) rc = Load(s, ints, texts);
+    return rc;
+}
+
 // Schema, statements and the read cache; the failing result code otherwise.
 int Prepare(Store& s) {
-    int rc = Exec(s.db, kJournalMode);
+    int rc = Check(s);
+    // A file we may not write is no store to play on: its progress is kept
+    // for the session only.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(s.db, "main") == 1) rc = SQLITE_READONLY;
+    if (rc == SQLITE_OK) rc = Exec(s.db, kJournalMode);
     if (rc == SQLITE_OK) rc = Exec(s.db, "PRAGMA synchronous=NORMAL;");
     if (rc == SQLITE_OK)
         rc = Exec(s.db,
@@ -220,20 +273,8 @@ int Prepare(Store& s) {
                   "WITHOUT ROWID;"
                   "CREATE TABLE IF NOT EXISTS texts(key TEXT PRIMARY KEY, value TEXT NOT NULL) "
                   "WITHOUT ROWID;");
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(s.db,
-                                "INSERT INTO prefs(key,value) VALUES(?1,?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-                                -1, &s.putInt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(s.db,
-                                "INSERT INTO texts(key,value) VALUES(?1,?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-                                -1, &s.putText, nullptr);
-    if (rc == SQLITE_OK) rc = Load(s);
-    // A file we may not write is no store to play on: its progress is kept
-    // for the session only.
-    if (rc == SQLITE_OK && sqlite3_db_readonly(s.db, "main") == 1) rc = SQLITE_READONLY;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(s.db, kPutInt, -1, &s.putInt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(s.db, kPutText, -1, &s.putText, nullptr);
     return rc;
 }
 
@@ -278,7 +319,7 @@ void OpenInMemory(Store& s) {
 // What a file we cannot write holds, read without writing anything.
 void LoadReadOnly(Store& s, const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        if (Load(s) != SQLITE_OK) {
+        if (Check(s) != SQLITE_OK) {
             s.ints.clear();
             s.texts.clear();
         }
