@@ -402,8 +402,12 @@ std::string Preferences::Unsuitable(const std::string& path) {
     for (const char* ext : {"", "-wal", "-shm"}) {
         const std::string p = path + ext;
         struct stat st;
-        // Absent or unreachable: opening it says why.
-        if (stat(p.c_str(), &st) != 0) continue;
+        if (stat(p.c_str(), &st) != 0) {
+            // A link to nothing would create a file somewhere else.
+            if (lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                return p + " is a link to nothing, not a file";
+            continue;  // absent or unreachable: opening it says why
+        }
         if (S_ISDIR(st.st_mode)) return p + " is a folder, not a file";
         if (!S_ISREG(st.st_mode)) return p + " is a device or special file, not a regular file";
     }

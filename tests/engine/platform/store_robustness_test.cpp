@@ -286,6 +286,7 @@ TEST_F(Store, PathsThatAreNoStoreAreRefusedAndLeftAsTheyWere) {
     const fs::path device = dir / "null-device";
     const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     fs::create_symlink(folder, dir / "link-to-folder");
+    fs::create_symlink(dir / "nowhere" / "prefs.db", dir / "link-to-nothing");
     if (haveDevice) fs::create_symlink(device, dir / "link-to-device");
     fs::create_directories(dir / "walfolder.db-wal");
     fs::create_directories(dir / "locked");
@@ -300,6 +301,7 @@ TEST_F(Store, PathsThatAreNoStoreAreRefusedAndLeftAsTheyWere) {
         {device.string(), true, true},
         {(dir / "link-to-folder").string(), true},
         {(dir / "link-to-device").string(), true, true},
+        {(dir / "link-to-nothing").string(), true},
         {(dir / "new-folder/").string(), true},
         {(dir / "walfolder.db").string(), true},
         {(dir / std::string(300, 'n')).string(), false},
