@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/platform/PublisherService.h"
-#include "maze/graph/LevelParams.h"
+#include "maze/LevelCatalogue.h"
 
 namespace {
 

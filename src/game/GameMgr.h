@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
+#include "game/Palette.h"
 
 class LevelMgr;
 class Maze;
@@ -22,14 +23,10 @@ class PlusLiveButton;
 class FinishAnimationMgr;
 class IncrementalFeature;
 
-class GameMgr : public engine::Component {
+// The palette (game/Palette.h) is GameMgr's: GameMgr::mapColors, mazeColor,
+// deathPartColor and PaletteIndex are its names.
+class GameMgr : public engine::Component, public Palette {
 public:
-    // Palettes: 6 rows (level groups of five) x 5 columns.
-    static const engine::Rgba mapColors[6][5];
-    static engine::Rgba mazeColor;
-    static engine::Rgba deathPartColor;
-    static int PaletteIndex(int level);
-
     LevelMgr* levelMgr = nullptr;
     std::vector<Maze*> mazes;
     engine::SceneObject* keeper = nullptr;

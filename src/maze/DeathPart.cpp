@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/GameMgr.h"
+#include "game/Palette.h"
 #include "maze/PhysicsLinks.h"
 
 float DeathPart::st1 = 2.5f;
@@ -12,7 +12,7 @@ float DeathPart::st4 = 0.5f;
 
 void DeathPart::SetAlpha(float a) {
     if (auto* r = gameObject()->GetComponent<engine::MeshRenderer>()) {
-        engine::Rgba c = GameMgr::deathPartColor;
+        engine::Rgba c = Palette::deathPartColor;
         c.a = a;
         r->material()->SetColor(c);
     }

@@ -2,12 +2,12 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/Cohort.h"
-#include "game/GameMgr.h"
+#include "game/Palette.h"
 
 void FillElement::Init() {
     if (!target) return;
     auto* renderer = target->GetComponent<engine::MeshRenderer>();
     if (!renderer) return;
     renderer->SetSharedMaterial(HasCohortFlag("New Style") ? newMaterial : oldMaterial);
-    renderer->material()->SetColor(GameMgr::mazeColor);
+    renderer->material()->SetColor(Palette::mazeColor);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/GameMgr.h"
+#include "game/Palette.h"
 #include "maze/PhysicsLinks.h"
 
 void FollowPart::SetColor(const engine::Rgba& color, float a) {
@@ -21,7 +21,7 @@ void FollowPart::SetColor(const engine::Rgba& color, float a) {
 }
 
 void FollowPart::ReInit() {
-    SetColor(GameMgr::mazeColor, 0);
+    SetColor(Palette::mazeColor, 0);
     collisions = 0;
     appears = 0;
     if (colliderPart) physics_links::SetTriggers(colliderPart, true);
@@ -36,7 +36,7 @@ void FollowPart::Init() {
 
 void FollowPart::Rotate() {
     _isRotated = true;
-    SetColor(GameMgr::mazeColor, _alpha);
+    SetColor(Palette::mazeColor, _alpha);
 }
 
 void FollowPart::Enable() {
@@ -47,5 +47,5 @@ void FollowPart::Enable() {
 void FollowPart::Update() {
     if (_alpha >= _targetAlpha) return;
     _alpha = std::min(_targetAlpha, _alpha + 3 * scene().clock().deltaTime());
-    SetColor(GameMgr::mazeColor, _alpha);
+    SetColor(Palette::mazeColor, _alpha);
 }

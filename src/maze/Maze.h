@@ -17,6 +17,7 @@ class ScoreIncrementDisplayMgr;
 class Ball;
 class FollowPart;
 class MazeGraph;
+struct LevelParams;
 
 class Maze : public engine::Component {
 public:
@@ -63,17 +64,19 @@ public:
 
     // Level catalogue.
     void GenerateLevel(int level, int subLevel);
-    void GenerateLevelCircle(MazeGraph& graph, int layers, int angles, int minLength,
-                             bool isDeadEndPresent, bool shouldCleanRedundant);
-    void GenerateLevelSquare(MazeGraph& graph, int level, bool shouldCleanRedundant);
-    void GenerateLevelHexa(MazeGraph& graph, int level, bool shouldCleanRedundant);
-    void GenerateLevelTriangle(MazeGraph& graph, int level, bool shouldCleanRedundant);
-    void GenerateLevelBoss(int level, int subLevel);
+    // The family builders take the catalogue's choice (maze/LevelCatalogue.h),
+    // which has made every seeded draw before the generator's.
+    void GenerateLevelCircle(MazeGraph& graph, const LevelParams& params);
+    void GenerateLevelSquare(MazeGraph& graph, int level, const LevelParams& params);
+    void GenerateLevelHexa(MazeGraph& graph, const LevelParams& params);
+    void GenerateLevelTriangle(MazeGraph& graph, int level, const LevelParams& params);
+    void GenerateLevelBoss(MazeGraph& graph, const LevelParams& params);
+    void GenerateHandMade(int level, int subLevel);
 
     // Hand-made levels.
     void GenerateLevel1(int subLevel);
     void GenerateLevel2(int subLevel);
-    void GenerateLevel3();
+    void GenerateLevel3(MazeGraph& graph, const LevelParams& params);
     void GenerateLevel4(int subLevel);
     void GenerateLevel5(int subLevel);
     void GenerateLevel6(int subLevel);

@@ -3,7 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/Cohort.h"
-#include "game/GameMgr.h"
+#include "game/Palette.h"
 
 void MazePart::Init() {
     engine::Transform* t = transform();
@@ -11,5 +11,5 @@ void MazePart::Init() {
     auto* renderer = target->GetComponent<engine::MeshRenderer>();
     if (!renderer) return;
     renderer->SetSharedMaterial(HasCohortFlag("New Style") ? newMaterial : oldMaterial);
-    renderer->material()->SetColor(GameMgr::mazeColor);
+    renderer->material()->SetColor(Palette::mazeColor);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/Cohort.h"
-#include "game/GameMgr.h"
+#include "game/Palette.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ void MapComponent::Init(bool isLeft, bool isPassed, bool isNextPassed, int level
 }
 
 void MapComponent::ApplyZoneColor(int level) {
-    const int row = GameMgr::PaletteIndex(level);
+    const int row = Palette::PaletteIndex(level);
     const bool newStyle = HasCohortFlag("New Style");
-    const engine::Rgba c = GameMgr::mapColors[row][newStyle ? 4 : 0];
+    const engine::Rgba c = Palette::mapColors[row][newStyle ? 4 : 0];
     if (maze) {
         if (auto* r = maze->GetComponent<engine::MeshRenderer>()) {
             r->SetSharedMaterial(newStyle ? newMaterial : oldMaterial);

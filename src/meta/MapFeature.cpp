@@ -10,8 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cohort.h"
-#include "game/GameMgr.h"
 #include "game/GameSystem.h"
+#include "game/Palette.h"
 #include "maze/Pool.h"
 #include "meta/MapComponent.h"
 
@@ -167,9 +167,9 @@ void MapFeature::UpdateCamera() {
     const int z = (k + _fromDisp - 1) / 5;
     // Floor modulo: a view far above the first level still names a zone.
     const int r = (z % 6 + 6) % 6;
-    targetMazeColor = GameMgr::mapColors[r][4];
-    targetSkyboxColor = GameMgr::mapColors[r][3];
-    targetBackgroundColor = GameMgr::mapColors[r][1];
+    targetMazeColor = Palette::mapColors[r][4];
+    targetSkyboxColor = Palette::mapColors[r][3];
+    targetBackgroundColor = Palette::mapColors[r][1];
     const float step = scene().clock().deltaTime();
     MoveTowards(mazeColor, targetMazeColor, step);
     MoveTowards(skyboxColor, targetSkyboxColor, step);

@@ -1,8 +1,8 @@
 #include "scenery/CloudsHandler.h"
 
 #include "engine/platform/SeededRandom.h"
-#include "game/GameMgr.h"
 #include "game/GameSystem.h"
+#include "game/Palette.h"
 #include "scenery/Cloud.h"
 
 using engine::SeededRandom;
@@ -39,7 +39,7 @@ void CloudsHandler::MakeCloud(int band) {
 
 engine::Rgba CloudsHandler::CurrentMazeColor() const {
     const bool onMap = gameSystem && gameSystem->GetGameState() == GameState::map;
-    return onMap && mapMazeColor ? *mapMazeColor : GameMgr::mazeColor;
+    return onMap && mapMazeColor ? *mapMazeColor : Palette::mazeColor;
 }
 
 void CloudsHandler::Update() {

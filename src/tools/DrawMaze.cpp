@@ -7,7 +7,7 @@
 
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/SeededRandom.h"
-#include "maze/graph/LevelParams.h"
+#include "maze/LevelCatalogue.h"
 #include "tools/MazeSvg.h"
 
 namespace {

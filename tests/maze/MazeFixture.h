@@ -1,6 +1,7 @@
 #pragma once
 // A maze with plain pools (no meshes, no physics), enough to check where the
-// builders put pieces and how the maze counts balls.
+// builders put pieces and how the maze counts balls. The pools are as large as
+// the scene makes them, so a build that runs out here runs out in the game.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
 #include "maze/MazePart.h"
+#include "scene/SceneMaze.h"
 
 template <class T>
 engine::Template PieceTemplate(const char* name) {
@@ -38,18 +40,20 @@ struct MazeFixture {
         root->SetActive(false);
         maze = root->AddComponent<Maze>();
         maze->levelMgr = levelMgr;
-        maze->mazeParts = MakePool("mazeParts", root, PieceTemplate<MazePart>("wall"), 3000);
-        maze->cyllindersParts = MakePool("cyl", root, PieceTemplate<MazePart>("cyl"), 600);
-        maze->cornersParts = MakePool("corners", root, CornerTemplate(), 300);
-        maze->trianglesPool = MakePool("tri", root, PieceTemplate<FillElement>("tri"), 300);
-        maze->hexasPool = MakePool("hex", root, PieceTemplate<FillElement>("hex"), 200);
-        maze->followPartsPool = MakePool("follow", root, PieceTemplate<FollowPart>("f"), 1500);
+        const MazePoolSizes n;
+        maze->mazeParts = MakePool("mazeParts", root, PieceTemplate<MazePart>("wall"), n.walls);
+        maze->cyllindersParts = MakePool("cyl", root, PieceTemplate<MazePart>("cyl"), n.caps);
+        maze->cornersParts = MakePool("corners", root, CornerTemplate(), n.corners);
+        maze->trianglesPool = MakePool("tri", root, PieceTemplate<FillElement>("tri"), n.triangles);
+        maze->hexasPool = MakePool("hex", root, PieceTemplate<FillElement>("hex"), n.hexagons);
+        maze->followPartsPool = MakePool("follow", root, PieceTemplate<FollowPart>("f"), n.guides);
         maze->followTrianglePartsPool =
-            MakePool("ftri", root, PieceTemplate<FollowPart>("ft"), 300);
-        maze->followHexaPartsPool = MakePool("fhex", root, PieceTemplate<FollowPart>("fh"), 200);
+            MakePool("ftri", root, PieceTemplate<FollowPart>("ft"), n.guideTriangles);
+        maze->followHexaPartsPool =
+            MakePool("fhex", root, PieceTemplate<FollowPart>("fh"), n.guideHexagons);
         engine::SceneObject* ballsHolder = scene.CreateObject("BallsHolder");
         ballsHolder->SetActive(false);
-        maze->ballsPool = MakePool("balls", ballsHolder, PieceTemplate<Ball>("ball"), 600);
+        maze->ballsPool = MakePool("balls", ballsHolder, PieceTemplate<Ball>("ball"), n.balls);
         maze->balls = scene.CreateObject("Balls", root->transform());
         maze->frontKeeper = scene.CreateObject("Front", root->transform());
         maze->backKeeper = scene.CreateObject("Back", root->transform());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "maze/MazeFixture.h"
@@ -22,6 +25,17 @@ std::vector<float> Snapshot(const Maze& m) {
         }
     return out;
 }
+
+// FNV-1a over the bits of every value, so that any moved piece or changed
+// draw shows.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    }
+    void Add(float v) { Add(&v, sizeof v); }
+};
 
 const char* kCohorts[] = {
     "", "Filled", "Corners", "Follow", "Backsides", "New Style", "Follow Filled Corners Backsides"};
@@ -82,5 +96,42 @@ TEST(MazeCatalogue, PerLevelValues) {
         EXPECT_FLOAT_EQ(f.maze->ballsScale(), c.scale) << c.level;
         EXPECT_EQ(f.maze->ballsCentre(), c.centre) << c.level;
         EXPECT_EQ(f.maze->ballsCnt(), c.balls) << c.level;
+    }
+}
+
+// The seeded draws fix every level a player has stored; a change to the
+// catalogue or the generators must leave the built pieces bit for bit. If a
+// change is deliberate (it moves every player's mazes), print the new hashes
+// with MAZE_PRINT_HASHES=1 and paste them here.
+TEST(MazeCatalogue, BuiltPiecesAreUnchangedForEveryLevelAndCohort) {
+    const std::map<std::string, uint64_t> pinned = {
+        {"", 0xb44aa76aeac71498ull},
+        {"Filled", 0xaeb0bd2bcbdfdf76ull},
+        {"Corners", 0x4ff4c82cbaba2245ull},
+        {"Follow", 0xdea38c5b3c6056afull},
+        {"Backsides", 0xb44aa76aeac71498ull},
+        {"New Style", 0xb44aa76aeac71498ull},
+        {"Follow Filled Corners Backsides", 0xc2ac6a2109c88957ull},
+    };
+    const bool print = std::getenv("MAZE_PRINT_HASHES") != nullptr;
+    for (const char* cohort : kCohorts) {
+        MazeFixture f(cohort);
+        Hash h;
+        for (int level = 1; level <= 200; ++level) {
+            for (int s = 0; s < (level % 10 == 0 ? 2 : 3); ++s) {
+                f.maze->Init(level, s, level % 10 == 0 ? 70 : 36, level > 20);
+                for (float v : Snapshot(*f.maze)) h.Add(v);
+                const engine::Vec3 c = f.maze->ballsCentre();
+                for (float v : {f.maze->GetPerfectMultiplier(), f.maze->ballsScale(), c.x, c.y,
+                                static_cast<float>(f.maze->ballsCnt())})
+                    h.Add(v);
+            }
+        }
+        if (print)
+            std::printf("        {\"%s\", 0x%016llxull},\n", cohort, (unsigned long long)h.h);
+        if (print) continue;
+        auto it = pinned.find(cohort);
+        ASSERT_NE(it, pinned.end()) << cohort;
+        EXPECT_EQ(h.h, it->second) << "cohort \"" << cohort << "\"";
     }
 }

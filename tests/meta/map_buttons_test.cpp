@@ -22,9 +22,7 @@ struct MapButtonsTest : ::testing::Test {
 
     template <class T>
     T* MakeButton(const char* name) {
-        SceneObject* o = scene.CreateObject(name);
-        o->AddComponent<Button>();
-        return o->AddComponent<T>();
+        return testing_support::MakeButton<T>(scene, name);
     }
     static Button* ButtonOf(Component* c) { return c->gameObject()->GetComponent<Button>(); }
 

@@ -14,16 +14,10 @@
 #include "ui/SkipLevelButton.h"
 
 using namespace engine;
+using testing_support::Ads;
 using testing_support::Frames;
 
 namespace {
-
-PublisherSettings Ads(bool ready, std::optional<bool> unattendedWatch) {
-    PublisherSettings s;
-    s.adsReady = ready;
-    s.unattendedWatch = unattendedWatch;
-    return s;
-}
 
 struct ButtonsTest : ::testing::Test {
     void SetUp() override {
@@ -34,9 +28,7 @@ struct ButtonsTest : ::testing::Test {
 
     template <class T>
     T* MakeButton(const char* name) {
-        SceneObject* o = scene.CreateObject(name);
-        o->AddComponent<Button>();
-        return o->AddComponent<T>();
+        return testing_support::MakeButton<T>(scene, name);
     }
     static void Click(Component* c) { c->gameObject()->GetComponent<Button>()->Click(); }
     // Long enough for any advert to end.

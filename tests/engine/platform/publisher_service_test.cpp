@@ -15,13 +15,6 @@ using namespace engine;
 
 namespace {
 
-PublisherSettings Settings(bool adsReady, std::optional<bool> unattendedWatch = std::nullopt) {
-    PublisherSettings s;
-    s.adsReady = adsReady;
-    s.unattendedWatch = unattendedWatch;
-    return s;
-}
-
 struct PublisherTest : ::testing::Test {
     void SetUp() override {
         Preferences::Open(":memory:");
@@ -77,7 +70,7 @@ TEST_F(PublisherTest, CallbacksRunFromTheTickNeverInsideTheRequest) {
          [](Outcome& o) { PublisherService::RequestPrivacyApplicability(o.Flag()); }},
     };
     for (const Case& c : cases) {
-        testing_support::ResetServices(Settings(c.adsReady));
+        testing_support::ResetServices(testing_support::Ads(c.adsReady));
         Outcome o;
         c.request(o);
         EXPECT_EQ(o.calls, 0) << c.name;
@@ -116,7 +109,7 @@ TEST_F(PublisherTest, RewardedAdvertCountsDownAndIsWatchedOnlyToTheEnd) {
 
 TEST_F(PublisherTest, UnattendedViewerDecidesRewardedAdverts) {
     for (bool watch : {true, false}) {
-        testing_support::ResetServices(Settings(true, watch));
+        testing_support::ResetServices(testing_support::Ads(true, watch));
         Outcome o;
         PublisherService::ShowRewardedAd(o.Flag());
         Ticks(4);  // 1 s

@@ -1,4 +1,4 @@
-#include "maze/graph/LevelParams.h"
+#include "maze/LevelCatalogue.h"
 
 #include <algorithm>
 

@@ -5,16 +5,16 @@
 #include <cstdio>
 
 #include "engine/platform/PublisherService.h"
-#include "maze/graph/LevelParams.h"
+#include "maze/LevelCatalogue.h"
 
 namespace {
 
-class LevelParamsTest : public ::testing::Test {
+class LevelCatalogueTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::PublisherService::ResetForTests(); }
 };
 
-TEST_F(LevelParamsTest, FamiliesAndParametersFollowTheLevelNumber) {
+TEST_F(LevelCatalogueTest, FamiliesAndParametersFollowTheLevelNumber) {
     struct Row {
         int level, sub;
         MazeFamily family;
@@ -51,7 +51,7 @@ TEST_F(LevelParamsTest, FamiliesAndParametersFollowTheLevelNumber) {
     EXPECT_FALSE(ChooseLevelParams(20, 0).isDeadEndPresent);
 }
 
-TEST_F(LevelParamsTest, FilledOpensTheLateHandMadeLevelsAndNeverCleans) {
+TEST_F(LevelCatalogueTest, FilledOpensTheLateHandMadeLevelsAndNeverCleans) {
     engine::PublisherService::ResetForTests(std::string("Filled"));
     EXPECT_EQ(ChooseLevelParams(6, 0).family, MazeFamily::HandMade);
     EXPECT_EQ(ChooseLevelParams(6, 1).family, MazeFamily::Ring);
@@ -61,7 +61,7 @@ TEST_F(LevelParamsTest, FilledOpensTheLateHandMadeLevelsAndNeverCleans) {
             EXPECT_FALSE(ChooseLevelParams(level, sub).shouldCleanRedundant);
 }
 
-TEST_F(LevelParamsTest, DeadEndRingsHaveAtLeastNineAngles) {
+TEST_F(LevelCatalogueTest, DeadEndRingsHaveAtLeastNineAngles) {
     int deadEnds = 0;
     for (int level = 23; level <= 200; level += 5)
         for (int sub = 0; sub < 3; ++sub) {
@@ -79,7 +79,7 @@ TEST_F(LevelParamsTest, DeadEndRingsHaveAtLeastNineAngles) {
 
 // Levels 1 to 200, every sub-level, every cohort that changes the search:
 // no generation comes near the attempt cap.
-TEST_F(LevelParamsTest, CatalogueNeverReachesTheAttemptCap) {
+TEST_F(LevelCatalogueTest, CatalogueNeverReachesTheAttemptCap) {
     int most = 0;
     std::string where;
     for (const char* cohort : {"", "Filled", "No Deadend", "Filled No Deadend"}) {

@@ -1,10 +1,12 @@
 #pragma once
-// Which maze a level's sub-level generates: the family, the generator's
-// parameters and the seed, chosen from the level number and the cohort with
-// the same draws, in the same order, as the level builder makes them. After
+// The level catalogue: which maze a level's sub-level gets. The family, the
+// generator's parameters and the seed are chosen from the level number and
+// the cohort, and every seeded draw a build makes before the generator's own
+// is made here, in the order every stored level depends on. After
 // ChooseLevelParams the shared SeededRandom stands exactly where the
 // generator's first draw expects it, so GenerateLevelCommands (called right
 // after, with nothing drawing in between) gives the level's command list.
+// Maze::GenerateLevel and the maze picture tool both build from it.
 #include "maze/graph/MazeGraph.h"
 
 enum class MazeFamily { HandMade, Ring, Boss, Square, Hexa, Triangle };
