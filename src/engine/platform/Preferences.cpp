@@ -16,6 +16,8 @@
 #include <unordered_map>
 
 #ifndef __EMSCRIPTEN__
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -42,6 +44,16 @@ void Persist() {}
 #ifndef __EMSCRIPTEN__
 // WAL pages after which the checkpointer copies the journal back.
 constexpr int kCheckpointPages = 256;
+// Copies in a row at most, while writes keep coming in during each.
+constexpr int kCopyPasses = 8;
+// The copy waits for a pause in the game's writes (it writes at most once a
+// frame), or this long at most in an endless burst of them: a sync of the
+// WAL while the game appends to it can hold up the game's write through the
+// file system's journal.
+constexpr std::chrono::milliseconds kQuiet{1}, kLongestWait{1000};
+// What a WAL that started again is cut back to (by the game's connection:
+// a truncation, no sync).
+constexpr const char* kWalLimit = "PRAGMA journal_size_limit=4194304;";
 
 // Copies the WAL back into the database on a thread of its own, with a
 // connection of its own: a checkpoint syncs the disk, and no write on the
@@ -70,6 +82,17 @@ public:
     Checkpointer& operator=(const Checkpointer&) = delete;
 
     bool running() const { return _db != nullptr; }
+    // After each commit on the game's thread: one request each time the WAL
+    // grows by another kCheckpointPages, so a WAL that could not be copied
+    // back at once is not checkpointed again on every commit.
+    void Committed(int pages) {
+        _lastCommit.store(std::chrono::steady_clock::now().time_since_epoch().count());
+        const int step = pages / kCheckpointPages;
+        if (step > _requestedStep) Request();
+        _requestedStep = step;
+    }
+
+private:
     void Request() {
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -78,18 +101,39 @@ public:
         _wake.notify_one();
     }
 
-private:
     void Run() {
+        // A connection learns that the file is in WAL mode on its first read;
+        // until then a checkpoint does nothing.
+        sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
         std::unique_lock<std::mutex> lock(_mutex);
         for (;;) {
             _wake.wait(lock, [this] { return _stop || _due; });
             if (_stop) return;
             _due = false;
-            lock.unlock();
-            // Passive: never blocks the game's connection; whatever it could
-            // not copy now is copied on the next request.
-            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            lock.lock();
+            // Frames written while it copies are not copied, and the WAL only
+            // starts again once all are: while it stays long, copy again.
+            for (int pass = 0; pass < kCopyPasses && !_stop; ++pass) {
+                AwaitQuiet(lock);
+                if (_stop) return;
+                lock.unlock();
+                int frames = 0;
+                // Passive: never blocks the game's connection.
+                const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                         &frames, nullptr);
+                lock.lock();
+                if (rc != SQLITE_OK || frames < kCheckpointPages) break;
+            }
+        }
+    }
+
+    void AwaitQuiet(std::unique_lock<std::mutex>& lock) {
+        using Clock = std::chrono::steady_clock;
+        const auto give_up = Clock::now() + kLongestWait;
+        for (;;) {
+            const auto quietSince = Clock::time_point(Clock::duration(_lastCommit.load()));
+            const auto now = Clock::now();
+            if (now - quietSince >= kQuiet || now >= give_up) return;
+            if (_wake.wait_for(lock, kQuiet - (now - quietSince), [this] { return _stop; })) return;
         }
     }
 
@@ -98,10 +142,12 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _stop = false, _due = false;
+    int _requestedStep = 0;  // the game's thread alone
+    std::atomic<std::chrono::steady_clock::rep> _lastCommit{0};
 };
 
 int OnCommit(void* checkpointer, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) static_cast<Checkpointer*>(checkpointer)->Request();
+    static_cast<Checkpointer*>(checkpointer)->Committed(pages);
     return SQLITE_OK;
 }
 #endif
@@ -300,6 +346,7 @@ int TryOpen(Store& s, const std::string& path) {
         if (checkpointer->running()) {
             s.checkpointer = std::move(checkpointer);
             sqlite3_wal_hook(s.db, OnCommit, s.checkpointer.get());
+            Exec(s.db, kWalLimit);
         }
         // Without a second connection SQLite's own checkpoint stays on.
     }

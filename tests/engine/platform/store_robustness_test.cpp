@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "engine/platform/Preferences.h"
 #include "storage/StoredValues.h"
@@ -359,4 +360,23 @@ TEST_F(Store, ClosingCheckpointsAndRemovesTheSideFiles) {
     EXPECT_FALSE(fs::exists(path + "-shm"));
     Preferences::Open(path);
     EXPECT_EQ(Preferences::ReadInt("Counter", 0), 2999);
+}
+
+// The WAL is copied back while the game plays (off the game's thread), and
+// starts again at the game's next pause, so it stays small however many
+// writes are made between starts.
+TEST_F(Store, TheWalStaysBoundedWhileTheGameWrites) {
+    Preferences::Open(path);
+    constexpr int kWrites = 6000;
+    for (int i = 0; i < kWrites; ++i) {
+        Preferences::WriteInt("BestScore_lowBits", i);
+        if (i % 500 == 499) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Preferences::WriteInt("BestScore_lowBits", kWrites);
+    const auto wal = fs::file_size(path + "-wal");
+    EXPECT_LE(wal, 4u << 20) << "a WAL never copied back grows by a page a write";
+    Preferences::Close();
+    Preferences::Open(path);
+    EXPECT_EQ(Preferences::ReadInt("BestScore_lowBits", 0), kWrites);
 }
