@@ -128,11 +128,11 @@ private:
 
     void AwaitQuiet(std::unique_lock<std::mutex>& lock) {
         using Clock = std::chrono::steady_clock;
-        const auto give_up = Clock::now() + kLongestWait;
+        const auto giveUp = Clock::now() + kLongestWait;
         for (;;) {
             const auto quietSince = Clock::time_point(Clock::duration(_lastCommit.load()));
             const auto now = Clock::now();
-            if (now - quietSince >= kQuiet || now >= give_up) return;
+            if (now - quietSince >= kQuiet || now >= giveUp) return;
             if (_wake.wait_for(lock, kQuiet - (now - quietSince), [this] { return _stop; })) return;
         }
     }
@@ -363,14 +363,39 @@ void OpenInMemory(Store& s) {
     s.texts = std::move(texts);
 }
 
-// What a file we cannot write holds, read without writing anything.
+// The path as an SQLite file URI.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// What a file we cannot write holds, read without writing anything. A store
+// in WAL mode needs its shared-memory file even to be read; where that cannot
+// be made and no WAL holds later commits, the file is read as it lies.
 void LoadReadOnly(Store& s, const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        if (Check(s) != SQLITE_OK) {
+    auto load = [&s](const std::string& name, int flags) {
+        const bool read = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr) == SQLITE_OK &&
+                          Check(s) == SQLITE_OK;
+        if (!read) {
             s.ints.clear();
             s.texts.clear();
         }
-    Finalize(s);
+        Finalize(s);
+        return read;
+    };
+    if (load(path, SQLITE_OPEN_READONLY)) return;
+    struct stat wal;
+    if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return;
+    load(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 // Renames from to to, failing with EEXIST rather than replacing anything.

@@ -259,6 +259,7 @@ TEST_F(Store, AFullDiskOrAReadOnlyStoreIsNeverMovedAsideAndKeepsTheProgress) {
                     const std::string said = OpenAndTell(path);
                     EXPECT_NE(said.find("cannot write the store"), std::string::npos) << said;
                     EXPECT_FALSE(Preferences::OnDisk());
+                    EXPECT_EQ(storage::StoredLevel(), 4) << "the session starts where it was";
                     Preferences::WriteInt("Level", 5);  // the session plays on
                     EXPECT_EQ(Preferences::ReadInt("Level", 1), 5);
                     EXPECT_EQ(Preferences::FailedWrites(), 0);
