@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Application.h"
@@ -47,6 +48,9 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     Screen::SetSize(o.width, o.height);
     Application::SetEditor(!o.device);
     Input::Reset();
+    // Only a shown window plays sound: pictures and headless runs open no device.
+    Audio::SetForcedMute(o.mute);
+    if (!offscreen && !o.mute) Audio::Start(Audio::Output::device);
     if (!o.show.empty()) {
         _opener = std::make_unique<PanelOpener>(o.show);
         _opener->Prepare();

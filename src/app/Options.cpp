@@ -69,6 +69,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--fullscreen", nullptr, "open the window full screen",
          [](Options& o, const std::string&) { return o.fullscreen = true; }},
+        {"--mute", nullptr, "no sound this run (the sound switch keeps its saved choice)",
+         [](Options& o, const std::string&) { return o.mute = true; }},
         {"--device", nullptr, "read touches (the phone path) instead of the desktop mouse",
          [](Options& o, const std::string&) { return o.device = true; }},
         {"--frames", "N", "stop after N frames (0 to 100000000)",

@@ -8,6 +8,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool fullscreen = false;
+    bool mute = false;  // silent for this run; the saved sound choice stays
     bool autoplay = false;
     bool events = false;
     bool device = false;  // touch path instead of the desktop mouse path

@@ -8,6 +8,7 @@
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
 #include "game/Cohort.h"
+#include "game/GameAudio.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -47,6 +48,7 @@ bool GameMgr::CheckPerfect() {
         static_cast<std::int64_t>(level) * (5 * Maze::ballMult * ((level - 1) / 5) + 100);
     ++_perfectCount;
     if (uiMgr) uiMgr->RenderPerfect(bonus);
+    GameAudio::Cue(GameSound::perfect);
     levelMgr->AddScore(bonus);
     return true;
 }
@@ -57,6 +59,7 @@ engine::Sequence GameMgr::FinishSubLevel() {
     _isInTransition = false;
     CheckPerfect();
     PublisherService::ReportEvent("Sublevel passed");
+    GameAudio::Cue(GameSound::subLevelDone);
     levelMgr->IncProgress();
     if (levelMgr->GetProgress() == _subLevelsCnt) {
         _isActive = false;
@@ -87,6 +90,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
     finished->TurnCollider(false);
     co_await Seconds(0.2f);
     finished->SetTargetXRotation(-90, false);
+    GameAudio::Cue(GameSound::cameraGlide);
     Vec3 extra(0);
     const bool nextIsLast = levelMgr->GetProgress() + 1 == _subLevelsCnt;
     if (HasCohortFlag("Bowl Ending") && nextIsLast) {
@@ -147,6 +151,7 @@ engine::Sequence GameMgr::ShowFinishMenu() {
     PublisherService::ReportLevelEnd(true, static_cast<float>(levelMgr->GetScore()));
     levelMgr->IncLevel();
     if (finishAnimationMgr) finishAnimationMgr->Init();
+    GameAudio::Cue(GameSound::finish);
     if (HasCohortFlag("Bowl Ending") || HasCohortFlag("Scales Ending")) {
         engine::Transform* cam = CameraTransform();
         const Vec3 p0 = cam ? cam->position() : Vec3(0);

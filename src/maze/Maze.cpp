@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/Cohort.h"
+#include "game/GameAudio.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/FollowPart.h"
@@ -114,6 +115,7 @@ void Maze::ScanBalls() {
         Credit(amount, level);
         if (ballsPool) b->transform()->SetParent(ballsPool->transform(), true);
         _completeBalls += 1;
+        GameAudio::Cue(GameSound::ballOut);
     }
     if (_firstBallTime < 0 && kept.size() < ballsList.size())
         _firstBallTime = static_cast<float>(scene().clock().time());

@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "game/Cohort.h"
+#include "game/GameAudio.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
 #include "meta/IncrementalAddBallsButton.h"
@@ -85,7 +86,9 @@ bool IncrementalFeature::CanAfford(std::int64_t price) {
 }
 
 bool IncrementalFeature::Spend(std::int64_t price) {
-    if (!CanAfford(price)) return false;
+    const bool affordable = CanAfford(price);
+    GameAudio::Cue(affordable ? GameSound::buy : GameSound::refused);
+    if (!affordable) return false;
     _toAddMoney = WrappingAdd(_toAddMoney, -price);
     storage::WriteLong(TotalMoney, GetTotalMoney() - price);
     return true;

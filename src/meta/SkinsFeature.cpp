@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cohort.h"
+#include "game/GameAudio.h"
 #include "meta/SkinSingle.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
@@ -79,6 +80,7 @@ void SkinsFeature::OpenMenu() {
 void SkinsFeature::UseCurrent() {
     Preferences::WriteInt(keys::SelectedSkinId, _curSkin);
     ApplySkin(_curSkin);
+    GameAudio::Cue(GameSound::skinChosen);
     uiMgr->HideSkinsMenu();
 }
 

@@ -17,6 +17,7 @@
 #include "meta/IncrementalFeature.h"
 #include "meta/MapFeature.h"
 #include "scene/SceneAssets.h"
+#include "scene/SceneAudio.h"
 #include "scene/SceneInterface.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneMaze.h"
@@ -143,6 +144,7 @@ void BuildSampleScene(Scene& s) {
     BuildMetaFeatures(s, assets, ui, meta);
     ui.celebration->confetti = BuildConfetti(s, assets, world.camera->transform());
     BuildLevelMap(s, assets, ui, meta);
+    BuildSound(s, ui, system);
 }
 
 void RegisterSampleScene() { Scene::RegisterBuilder(kSampleScene, BuildSampleScene); }

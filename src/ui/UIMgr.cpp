@@ -5,6 +5,7 @@
 
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
+#include "game/GameAudio.h"
 #include "meta/SaveSettingsButton.h"
 #include "ui/PlusLiveButton.h"
 
@@ -114,7 +115,10 @@ void UIMgr::RenderPerfect(std::int64_t score) {
     StartSequence(PerfectAnimation());
 }
 
-void UIMgr::ShowBossLevelLabel() { StartSequence(BossLabelAnimation()); }
+void UIMgr::ShowBossLevelLabel() {
+    GameAudio::Cue(GameSound::bossLabel);
+    StartSequence(BossLabelAnimation());
+}
 
 engine::Sequence UIMgr::PerfectAnimation() {
     perfectContainer->SetActive(true);

@@ -67,6 +67,18 @@ public:
     // Direct access for benchmarks and diagnostics.
     btDiscreteDynamicsWorld& bullet();
 
+    // Contacts that began in the last step (sounds of impacts), read from
+    // Bullet's contact manifolds; see PhysicsContacts.cpp.
+    struct Contact {
+        RigidBody* a = nullptr;  // nullptr: a collider outside any body
+        RigidBody* b = nullptr;
+        float impulse = 0;  // the solver's normal impulse at the point
+        Vec3 point{0};
+    };
+    // Writes up to `capacity` of the strongest new contacts with an impulse
+    // of at least `minImpulse`, strongest first; returns how many.
+    int NewContacts(float minImpulse, Contact* out, int capacity);
+
 private:
     friend class Collider;
     friend class RigidBody;

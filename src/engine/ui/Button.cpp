@@ -9,7 +9,9 @@ static void RunAll(const std::vector<Button::Listener>& listeners) {
 }
 
 void Button::Click() {
-    if (interactable && isActiveAndEnabled()) RunAll(_onClick);
+    if (!interactable || !isActiveAndEnabled()) return;
+    if (onAnyClick) onAnyClick();
+    RunAll(_onClick);
 }
 void Button::PointerDown() {
     if (interactable && isActiveAndEnabled()) RunAll(_onDown);

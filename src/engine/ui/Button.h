@@ -13,6 +13,8 @@ class Button : public Component {
 public:
     using Listener = std::function<void()>;
     bool interactable = true;
+    // Runs before the listeners of any button's click (the press sound).
+    static inline Listener onAnyClick;
 
     void AddListener(Listener l) { _onClick.push_back(std::move(l)); }
     void RemoveAllListeners() { _onClick.clear(); }

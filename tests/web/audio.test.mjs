@@ -1,0 +1,125 @@
+// Sound in the browser build: the audio context waits for the first touch,
+// runs after it, falls silent while the page is hidden and comes back with
+// the page; a passed sub-level buzzes the phone. Run by scripts/test-web
+// after scripts/web.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const out = join(root, 'build-web');
+const { chromium } = createRequire(join(out, 'node', 'package.json'))('playwright-core');
+
+async function openBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'maze-audio-'));
+  const asRoot = process.getuid && process.getuid() === 0;
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    chromiumSandbox: !asRoot,
+    // A phone's rule: no sound before a gesture.
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--autoplay-policy=user-gesture-required'],
+    viewport: { width: 540, height: 960 },
+    hasTouch: true,
+    isMobile: true,
+  });
+  return { context, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
+}
+
+const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_state', 'string', [], [])));
+
+// Framebuffer pixels (y up) to page pixels through the letterbox the game draws in.
+function toPage(s, [x, y]) {
+  const [fw, fh] = s.size;
+  const k = Math.min(540 / fw, 960 / fh);
+  return { x: (540 - fw * k) / 2 + x * k, y: (960 - fh * k) / 2 + (fh - y) * k };
+}
+
+const contextState = (page) => page.evaluate(() => {
+  const c = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  return c ? c.state : 'none';
+});
+
+async function waitState(page, want, what) {
+  const end = Date.now() + 5000;
+  let s;
+  while ((s = await contextState(page)) !== want) {
+    if (Date.now() > end) assert.fail(`${what}: the audio context is ${s}, not ${want}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// Headless Chromium keeps every page visible, so the page's visibility is
+// set as the browser would set it and the same event is sent.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+test('browser sound: waits for a touch, buzzes on a passed sub-level, pauses while the page is hidden', { timeout: 200000 }, async (t) => {
+  const server = await serve(out);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const browser = await openBrowser();
+  t.after(async () => { await browser.close(); server.close(); });
+  const page = browser.context.pages()[0] || await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // The page's vibrations, recorded (headless Chromium has no motor).
+  await page.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.mazeReadyMs !== undefined, null, { timeout: 30000 });
+  await page.waitForFunction(() => JSON.parse(Module.ccall('maze_state', 'string', [], [])).start[0] >= 0,
+    null, { timeout: 15000 });
+  assert.equal(await contextState(page), 'suspended', 'no sound before the first touch');
+
+  // The first touch is the map's start button.
+  const s = await state(page);
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [toPage(s, s.start)] });
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitState(page, 'running', 'after the first touch');
+
+  // What SDL's output node plays, read through an analyser beside it.
+  await page.evaluate(() => {
+    const c = Module.SDL2.audioContext;
+    const analyser = c.createAnalyser();
+    analyser.fftSize = 2048;
+    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    const wave = new Float32Array(analyser.fftSize);
+    window.loudest = 0;
+    setInterval(() => {
+      analyser.getFloatTimeDomainData(wave);
+      for (const x of wave) window.loudest = Math.max(window.loudest, Math.abs(x));
+    }, 20);
+  });
+  await page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
+  await page.waitForFunction(() => window.buzzes.length > 0, null, { timeout: 120000 });
+  assert.ok((await page.evaluate(() => window.buzzes))[0] > 0, 'a passed sub-level buzzes');
+  const loudest = await page.evaluate(() => window.loudest);
+  t.diagnostic(`loudest sample while playing: ${loudest.toFixed(3)}`);
+  assert.ok(loudest > 0.01 && loudest <= 1, `the game is heard and does not clip (${loudest})`);
+
+  await setHidden(page, true);
+  await waitState(page, 'suspended', 'page hidden');
+  // A touch while hidden (a notification's tap lands late) must not wake it.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 270, y: 480 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(200);
+  assert.equal(await contextState(page), 'suspended', 'still hidden');
+
+  await setHidden(page, false);
+  await waitState(page, 'running', 'page shown again');
+  assert.deepEqual(errors, []);
+});
