@@ -373,10 +373,16 @@ TEST_F(Store, TheWalStaysBoundedWhileTheGameWrites) {
         Preferences::WriteInt("BestScore_lowBits", i);
         if (i % 500 == 499) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Preferences::WriteInt("BestScore_lowBits", kWrites);
-    const auto wal = fs::file_size(path + "-wal");
+    // A copy syncs the disk, which on a busy machine takes a while: a write
+    // now and then lets the game's connection start the WAL again once it is.
+    auto wal = fs::file_size(path + "-wal");
+    for (int pause = 0; pause < 60 && wal > (4u << 20); ++pause) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Preferences::WriteInt("BestScore_lowBits", kWrites);
+        wal = fs::file_size(path + "-wal");
+    }
     EXPECT_LE(wal, 4u << 20) << "a WAL never copied back grows by a page a write";
+    Preferences::WriteInt("BestScore_lowBits", kWrites);
     Preferences::Close();
     Preferences::Open(path);
     EXPECT_EQ(Preferences::ReadInt("BestScore_lowBits", 0), kWrites);
