@@ -6,6 +6,7 @@
 #include "app/StopSignal.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "scene/SampleScene.h"
@@ -59,7 +60,9 @@ int RunApp(const Options& o) {
     InstallStopSignals();
     const int status = RunMode(o);
 #ifndef __EMSCRIPTEN__
-    // The browser keeps running the game after this returns.
+    // The browser keeps running the game after this returns. The audio
+    // thread stops before the mixer it reads goes with the statics.
+    engine::Audio::Stop();
     engine::Preferences::Close();
 #endif
     return status;
