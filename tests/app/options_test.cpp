@@ -197,7 +197,7 @@ TEST(Flags, ARunEndsCleanlyAtItsEndAndOnSigterm) {
     const std::vector<Case> cases = {
         {"a whole night of autoplay", {"--headless", "--autoplay", "--prefs", store}},
         {"a screenshot an hour in",
-         {"--scene", "RenderDemo", "--screenshot", shot, "--at", "3600", "--prefs", store}},
+         {"--screenshot", shot, "--at", "3600", "--autoplay", "--prefs", store}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
