@@ -2,13 +2,23 @@
 // seeds: the first 1000 mazes of the family in level order (levels repeat
 // their pattern past 200). Reports median and p99 per maze, in microseconds,
 // and the most search attempts seen. Times are the thread's CPU time.
+//
+//   bench_graphs           the benchmark cases
+//   bench_graphs --hash    one line per cohort, level and sub-level: a hash of
+//                          the generated commands and of the random state
+//                          after them (diff two builds' output to check that
+//                          a change to the generators keeps every maze)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "engine/platform/PublisherService.h"
+#include "engine/platform/SeededRandom.h"
 #include "maze/LevelCatalogue.h"
 
 namespace {
@@ -52,6 +62,44 @@ void Square(benchmark::State& s) { GenerateFamily(s, MazeFamily::Square); }
 void Hexa(benchmark::State& s) { GenerateFamily(s, MazeFamily::Hexa); }
 void Triangle(benchmark::State& s) { GenerateFamily(s, MazeFamily::Triangle); }
 
+// FNV-1a over the commands' fields.
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void Add(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+};
+
+void PrintHashes() {
+    for (const char* cohort : {"", "Filled", "Corners", "Follow", "No Deadend",
+                               "Follow Filled Corners", "No Deadend Filled Follow"}) {
+        engine::PublisherService::ResetForTests(std::string(cohort));
+        for (int level = 1; level <= 200; ++level)
+            for (int sub = 0; sub < (level % 10 == 0 ? 2 : 3); ++sub) {
+                const LevelParams p = ChooseLevelParams(level, sub);
+                MazeGraph graph;
+                const MazeGraph::Commands list = GenerateLevelCommands(graph, p);
+                Hash h;
+                for (const MazeBuildCommand& c : list) {
+                    h.Add(c.type);
+                    for (float f : {c.radius, c.angle1, c.angle2, c.radius1, c.radius2, c.angle,
+                                    c.point1.x, c.point1.y, c.point2.x, c.point2.y, c.size})
+                        h.Add(f);
+                    h.Add(c.isUp);
+                    h.Add(c.isLeft);
+                }
+                const engine::SeededRandom::State r = engine::SeededRandom::GetState();
+                std::printf(
+                    "'%s' %d:%d commands %zu attempts %d hash %016llx random %08x%08x%08x%08x\n",
+                    cohort, level, sub, list.size(), graph.LastAttemptCount(),
+                    static_cast<unsigned long long>(h.h), r.x, r.y, r.z, r.w);
+            }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Ring)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -60,4 +108,13 @@ BENCHMARK(Square)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Hexa)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Triangle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--hash") == 0) {
+        PrintHashes();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,11 +1,15 @@
 // One fixed step of the boss maze with 500 chained balls held inside it,
-// through the engine layer and written directly against Bullet.
+// through the engine layer and written directly against Bullet, in both
+// designs side by side: balls carried in world space (the game's) and the
+// engine simulating in the maze's frame (static pieces, turning gravity),
+// each with its bare-Bullet twin.
 //
 //   bench_physics                 the benchmark cases
 //   bench_physics --candidates [N] 60 s runs of the frame designs (or of
 //                                 candidate N only): leaks, top speed,
 //                                 balls-out curve, drain times
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -24,6 +28,144 @@
 using namespace mazetest;
 
 namespace {
+
+// The maze-frame design written directly against Bullet: the pieces are
+// static objects in the maze's own coordinates, the balls live there too and
+// the maze's turn becomes a turning gravity. Balls that leave the maze are
+// taken out (none do when held).
+class BareFrameScene {
+public:
+    explicit BareFrameScene(const MazeOptions& o)
+        : options(o), leaks(o.layout, kBallRadius, o.balls) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        for (const WallPiece& w : options.layout.pieces)
+            AddPiece(bt::Pose(w.position, engine::QuatFromEuler({0, 0, w.angle})), w.size);
+        const float s = options.layout.keeperSize;
+        for (float z : {-3.0f, 3.0f})
+            AddPiece(bt::Pose({0, 0, z}, engine::Quat(1, 0, 0, 0)), {s, s, 1});
+        engine::SeededRandom::Seed(0);
+        btVector3 inertia;
+        ballShape.calculateLocalInertia(1, inertia);
+        for (int i = 0; i < options.balls; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &ballShape, inertia);
+            info.m_startWorldTransform.setOrigin(bt::ToBt(SpawnPosition(i)));
+            info.m_angularDamping = 0.05f;
+            auto b = std::make_unique<btRigidBody>(info);
+            if (options.continuous) {
+                b->setCcdMotionThreshold(kBallRadius);
+                b->setCcdSweptSphereRadius(kBallRadius * 0.9f);
+            }
+            world.addRigidBody(b.get());
+            balls.push_back(std::move(b));
+            inside.push_back(true);
+        }
+    }
+    ~BareFrameScene() {
+        for (size_t i = 0; i < balls.size(); ++i)
+            if (inside[i]) world.removeRigidBody(balls[i].get());
+        for (auto& p : pieces) world.removeCollisionObject(p.get());
+    }
+
+    void Step() {
+        const float dt = 0.02f;
+        Turn(dt);
+        ApplySprings();
+        world.stepSimulation(dt, 0, dt);
+        Watch();
+        time += dt;
+    }
+
+    MazeOptions options;
+    LeakCounter leaks;
+    MazeRun run;
+
+private:
+    void AddPiece(const btTransform& pose, const engine::Vec3& size) {
+        shapes.push_back(std::make_unique<btBoxShape>(bt::ToBt(size * 0.5f)));
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shapes.back().get());
+        o->setWorldTransform(pose);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        pieces.push_back(std::move(o));
+    }
+
+    void Turn(float dt) {
+        float target = turn;
+        if (options.turn == TurnMode::SquareWave) target = SquareWaveTarget(time);
+        turn = EaseTurn(turn, target, options.maxTurnRate * dt);
+        const btQuaternion next = bt::ToBt(engine::QuatFromEuler({0, 0, turn}));
+        if (next == rotation) return;
+        rotation = next;
+        const btVector3 g = quatRotate(rotation.inverse(), btVector3(0, -9.81f, 0));
+        world.setGravity(g);
+        for (size_t i = 0; i < balls.size(); ++i)
+            if (inside[i]) {
+                balls[i]->setGravity(g);
+                balls[i]->activate(true);
+            }
+    }
+
+    void ApplySprings() {
+        for (size_t k = 0; balls.size() > 1 && k < balls.size(); ++k) {
+            const size_t to = k + 1 < balls.size() ? k + 1 : k - 1;
+            if (!inside[k] || !inside[to]) continue;
+            btRigidBody& a = *balls[k];
+            btRigidBody& b = *balls[to];
+            const btVector3 d = b.getCenterOfMassPosition() - a.getCenterOfMassPosition();
+            const btScalar length = d.length();
+            const btScalar beyond = length - options.springSlack;
+            if (beyond <= 0) continue;
+            const btVector3 n = d / length;
+            const btScalar separating = (b.getLinearVelocity() - a.getLinearVelocity()).dot(n);
+            const btVector3 f =
+                n * (options.springStiffness * beyond + options.springDamping * separating);
+            a.applyCentralForce(f);
+            b.applyCentralForce(-f);
+            if (beyond > 0.01f && !(a.isActive() && b.isActive())) {
+                a.activate();
+                b.activate();
+            }
+        }
+    }
+
+    void Watch() {
+        for (size_t i = 0; i < balls.size(); ++i) {
+            if (!inside[i]) continue;
+            const btVector3 p = balls[i]->getWorldTransform().getOrigin();
+            const float speed = balls[i]->getLinearVelocity().length();
+            if (!std::isfinite(p.x() + p.y() + p.z() + speed)) ++run.nonFinite;
+            run.topSpeed = std::max(run.topSpeed, speed);
+            leaks.Observe(static_cast<int>(i), bt::FromBt(p));
+            if (quatRotate(rotation, p).y() > -options.layout.secureExit) continue;
+            inside[i] = false;
+            world.removeRigidBody(balls[i].get());
+            ++run.out;
+        }
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> pieces;
+    btSphereShape ballShape{kBallRadius};
+    std::vector<std::unique_ptr<btRigidBody>> balls;
+    std::vector<bool> inside;
+    btQuaternion rotation{0, 0, 0, 1};
+    float turn = 0;
+    float time = 0;
+};
+
+// The engine simulating in the maze's frame.
+struct EngineFrameScene : EngineMazeScene {
+    explicit EngineFrameScene(const MazeOptions& o) : EngineMazeScene(o) {
+        world.simulateInFrame = true;
+    }
+};
 
 MazeOptions HeldInside(TurnMode turn) {
     MazeOptions o;
@@ -62,6 +204,10 @@ void StepScene(benchmark::State& state, TurnMode turn, Args... args) {
 }
 
 void EngineTurning(benchmark::State& s) { StepScene<EngineMazeScene>(s, TurnMode::SquareWave); }
+void EngineFrameTurning(benchmark::State& s) {
+    StepScene<EngineFrameScene>(s, TurnMode::SquareWave);
+}
+void BareFrameTurning(benchmark::State& s) { StepScene<BareFrameScene>(s, TurnMode::SquareWave); }
 void EngineAtRest(benchmark::State& s) { StepScene<EngineMazeScene>(s, TurnMode::Still); }
 void BareTurning(benchmark::State& s) { StepScene<BareMazeScene>(s, TurnMode::SquareWave, false); }
 void BareAtRest(benchmark::State& s) { StepScene<BareMazeScene>(s, TurnMode::Still, false); }
@@ -73,6 +219,7 @@ struct Candidate {
     const char* name;
     float inertia, maxSpeed;
     bool continuous, carried;
+    bool inFrame = false;  // simulated in the maze's frame (the settings allowing)
 };
 
 const Candidate kCandidates[] = {
@@ -84,6 +231,7 @@ const Candidate kCandidates[] = {
     {"frame, inertia 0.25, no cap", 0.25f, 0, false, true},
     {"frame, exact forces, cap 25, swept", 1, 25, true, true},
     {"frame, exact forces, swept", 1, 0, true, true},
+    {"chosen, in the maze's frame", 0, 0, true, true, true},
 };
 
 void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, TurnMode turn) {
@@ -95,6 +243,7 @@ void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, T
     o.continuous = c.continuous;
     o.carried = c.carried;
     EngineMazeScene s(o);
+    s.world.simulateInFrame = c.inFrame;
     const int steps = c.carried ? 3000 : 500;
     std::string curve;
     double total = 0;
@@ -127,8 +276,17 @@ void RunCandidates(int only) {
 
 }  // namespace
 
+// Side by side, in turn, so that the ratios come from one run.
 BENCHMARK(EngineTurning)->Name("Boss/500")->Iterations(750)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTurning)->Name("BareBullet/Boss/500")->Iterations(750)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineFrameTurning)
+    ->Name("Boss/500/Frame")
+    ->Iterations(750)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BareFrameTurning)
+    ->Name("BareBullet/Boss/500/Frame")
+    ->Iterations(750)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineAtRest)->Name("Boss/500/AtRest")->Iterations(750)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareAtRest)
     ->Name("BareBullet/Boss/500/AtRest")

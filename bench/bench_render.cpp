@@ -1,103 +1,41 @@
-// One frame of a boss-like scene (six ring walls out to radius 32, 500
-// balls, confetti, the full interface and a scrolling list): the renderer's
-// own CPU work, and whole frames drawn by Mesa's software renderer.
+// One frame of the game's own boss scene (level 20, 500 balls, the whole
+// interface): the renderer's own CPU work, and whole frames drawn by Mesa's
+// software renderer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "boss_session.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/Gl.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasMesh.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollView.h"
-#include "testbed/DemoScene.h"
 
 using namespace engine;
 
 namespace {
 
-// A level-map-like list on its own canvas: 24 rows of a button and a label.
-void AddList(Scene& s) {
-    SceneObject* canvas = s.CreateObject("ListCanvas");
-    canvas->AddComponent<Canvas>()->sortingOrder = 1;
-    SceneObject* view = s.CreateObject("View", canvas->transform());
-    auto* vrt = view->AddComponent<RectTransform>();
-    vrt->SetAnchor({0.5f, 0.5f});
-    vrt->sizeDelta = {300, 1200};
-    view->transform()->SetLocalPosition({-380, 0, 0});
-    auto* scroll = view->AddComponent<ScrollView>();
-    scroll->viewport = vrt;
-    SceneObject* content = s.CreateObject("Content", view->transform());
-    auto* crt = content->AddComponent<RectTransform>();
-    crt->SetAnchor({0.5f, 1});
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {300, 24 * 110};
-    scroll->content = crt;
-    for (int i = 0; i < 24; ++i) {
-        SceneObject* row = s.CreateObject("Row", content->transform());
-        auto* rt = row->AddComponent<RectTransform>();
-        rt->SetAnchor({0.5f, 1});
-        rt->sizeDelta = {280, 96};
-        row->transform()->SetLocalPosition({0, -60.0f - 110.0f * static_cast<float>(i), 0});
-        auto* img = row->AddComponent<Image>();
-        img->color = {1, 1, 1, 0.8f};
-        img->cornerRadius = 30;
-        row->AddComponent<Button>();
-        SceneObject* label = s.CreateObject("Label", row->transform());
-        label->AddComponent<RectTransform>()->Stretch();
-        auto* t = label->AddComponent<Text>();
-        t->text = "Level " + std::to_string(100 - i);
-        t->fontSize = 48;
-        t->color = {0.2f, 0.2f, 0.3f, 1};
-    }
-    scroll->Awake();
-}
-
-std::unique_ptr<Scene> BossScene() {
-    auto s = std::make_unique<Scene>();
-    DemoConfig c;
-    c.rings = 6;
-    c.balls = 500;
-    BuildDemoScene(*s, c);
-    AddList(*s);
-    for (int i = 0; i < 30; ++i) s->Frame(1.0f / 60);  // confetti in the air
-    return s;
-}
-
-Font* EnsureFont() {
-    if (!Font::Default()) {
-        std::string error;
-        Font::SetDefault(Font::LoadDefault(error));
-    }
-    return Font::Default();
-}
-
 // Gathering, instance data and interface geometry: what the renderer does
 // on the CPU before any GL call.
 void BM_RendererCpuWork(benchmark::State& state) {
-    if (!EnsureFont()) return state.SkipWithError("no font");
-    auto scene = BossScene();
+    Font* font = EnsureDefaultFont();
+    if (!font) return state.SkipWithError("no font");
+    auto boss = BossSession::Make();
+    Scene& scene = boss->scene();
     const Vec2 screen(1080, 1920);
     RenderQueue queue;
-    CanvasMesh mesh;
+    UiPass ui;
     for (auto _ : state) {
-        queue.Collect(*scene, {1, 0, 0}, {0, 1, 0});
-        size_t vertices = 0;
-        for (Canvas* c : Canvas::Active(*scene)) {
-            mesh.Build(*c, screen, Font::Default());
-            vertices += mesh.vertices().size();
-        }
-        benchmark::DoNotOptimize(vertices);
+        const Camera* cam = Camera::Main(scene);
+        const Transform* t = cam ? cam->transform() : nullptr;
+        queue.Collect(scene, t ? t->right() : Vec3(1, 0, 0), t ? t->up() : Vec3(0, 1, 0));
+        ui.Build(scene, screen, font);
     }
     state.counters["batches"] = static_cast<double>(queue.batches().size());
 }
@@ -129,8 +67,9 @@ void BM_FrameLlvmpipe(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Gl gl(w, h, static_cast<int>(state.range(2)));
     if (!gl.error.empty()) return state.SkipWithError(gl.error.c_str());
-    if (!EnsureFont()) return state.SkipWithError("no font");
-    auto scene = BossScene();
+    if (!EnsureDefaultFont()) return state.SkipWithError("no font");
+    auto boss = BossSession::Make();
+    Scene* scene = &boss->scene();
     double prepare = 0, submit = 0;
     unsigned char px[4];
     // The first frame uploads meshes, textures and the font atlas.

@@ -26,8 +26,10 @@ void ConfigureServices(const Options& o) {
 
 int RunMode(const Options& o) {
     const bool oneMaze = o.level > 0;
-    // A single maze never touches the player's saved progress.
-    engine::Preferences::Open(oneMaze           ? ":memory:"
+    // A single maze, or a screen opened for a picture, never touches the
+    // player's saved progress unless a store is named.
+    const bool scratch = oneMaze || (!o.show.empty() && o.prefs.empty());
+    engine::Preferences::Open(scratch           ? ":memory:"
                               : o.prefs.empty() ? engine::Preferences::DefaultPath()
                                                 : o.prefs);
     ConfigureServices(o);

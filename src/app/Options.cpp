@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/PanelOpener.h"
 #include "game/LevelMgr.h"
 #include "storage/StoredValues.h"
 
@@ -113,13 +114,10 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return (o.drawMaze = v), !v.empty(); }},
         {"--seed", "N", "seed of --draw-maze with explicit parameters",
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
-        {"--show", "skins|upgrades|offline|settings|leaderboard",
-         "start the level and open that panel (for pictures)",
-         [](Options& o, const std::string& v) {
-             o.show = v;
-             return v == "skins" || v == "upgrades" || v == "offline" || v == "settings" ||
-                    v == "leaderboard";
-         }},
+        {"--show", "SCREEN[:LEVEL]",
+         "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
+         "in memory unless --prefs",
+         [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
     };

@@ -1,21 +1,38 @@
 #pragma once
-// Opens one of the game's panels right after start-up, as a player would
-// reach it (--show): the start menu's skins button, the upgrade panel and
-// offline pop-up of the idle-income cohort, the settings panel, the
-// leaderboard.
+// Brings the game to one of its screens right after start-up, the way a
+// player reaches it (--show, and the layout check): the start menu, play, a
+// sub-level transition, the finish menus, the map, the panels of the start
+// menu and the services' overlays. A screen may name a level ("map:50"),
+// stored before the scene is built.
+//
+// Sub-levels are finished by pouring their balls out below the maze, as a
+// perfect player would, so that a finish menu is seconds away, not minutes.
 #include <string>
+#include <vector>
 
 class GameSession;
 
 class PanelOpener {
 public:
-    explicit PanelOpener(std::string panel);
-    // Call once before the scene is built: the store and the cohort it needs.
+    // "name" or "name:level".
+    explicit PanelOpener(const std::string& screen);
+
+    static const std::vector<std::string>& Names();
+    static bool Knows(const std::string& screen);
+
+    // Call once before the scene is built: the store, cohort and adverts it needs.
     void Prepare() const;
-    // Call every frame; acts once the start menu is up.
+    // Call every frame before the session's frame.
     void Step(GameSession& session);
+    // The screen is up (animations may still run).
+    bool reached() const { return _reached; }
 
 private:
-    std::string _panel;
-    bool _done = false;
+    void Reach(GameSession& session);
+    void PourBalls(GameSession& session);
+
+    std::string _name;
+    int _level = 0;
+    bool _reached = false;
+    bool _acted = false;
 };

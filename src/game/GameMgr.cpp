@@ -50,6 +50,19 @@ static void SetRendererColor(engine::SceneObject* o, const Rgba& c, size_t mater
     r->material()->SetColor(c);
 }
 
+// A decoration's materials in the order its renderers first use them: the
+// pieces of one material (both pans of the scales) take the colour together.
+static void SetMaterialColor(engine::SceneObject* o, const Rgba& c, size_t materialIndex) {
+    if (!o) return;
+    std::vector<engine::Material*> materials;
+    for (engine::MeshRenderer* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (std::find(materials.begin(), materials.end(), r->sharedMaterial().get()) ==
+            materials.end())
+            materials.push_back(r->sharedMaterial().get());
+    if (materials.empty()) return;
+    materials[std::min(materialIndex, materials.size() - 1)]->SetColor(c);
+}
+
 void GameMgr::InitBackColors() {
     const int p = PaletteIndex(levelMgr->GetLevel());
     if (skybox) skybox->SetColor("_Color2", mapColors[p][3]);
@@ -144,14 +157,14 @@ void GameMgr::AssignEnding() {
     for (engine::SceneObject* e : {tubeEnding, bowlEnding, scalesEnding})
         if (e) e->SetActive(false);
     if (HasCohortFlag("Bowl Ending") && bowlEnding) {
-        SetRendererColor(bowlEnding, mazeColor, 1);
+        SetMaterialColor(bowlEnding, mazeColor, 1);
         bowlEnding->SetActive(true);
         bowlEnding->transform()->SetPosition({0, (boss ? 2.0f : -2.0f) - offset * n, 0});
         const float s = boss ? 30.0f : 20.0f;
         bowlEnding->transform()->SetLocalScale({s, s, s});
     } else if (HasCohortFlag("Scales Ending") && scalesEnding) {
         if (scalesEnding->transform()->childCount() > 0)
-            SetRendererColor(scalesEnding->transform()->GetChild(0)->gameObject(), mazeColor, 1);
+            SetMaterialColor(scalesEnding->transform()->GetChild(0)->gameObject(), mazeColor, 1);
         scalesEnding->SetActive(true);
         if (auto* anim = scalesEnding->GetComponent<engine::Animator>()) anim->speed = 0;
         scalesEnding->transform()->SetPosition({0, (boss ? -5.0f : -15.0f) - offset * n, 0});

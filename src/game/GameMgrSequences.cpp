@@ -1,5 +1,6 @@
 // The sub-level finish, the transition to the next maze, the perfect bonus
 // and the finish menu, as timed sequences of GameMgr.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/LeaderboardService.h"
@@ -147,7 +148,10 @@ engine::Sequence GameMgr::AnimateAddedBallsLabel() {
 }
 
 engine::Sequence GameMgr::ShowFinishMenu() {
-    engine::LeaderboardService::SubmitScore(levelMgr->GetBestScore(), "lb_top_score", [](bool) {});
+    // The best score catches up with the running score on LevelMgr's next
+    // frame: the last sub-level's perfect bonus is in the score already.
+    const std::int64_t best = std::max(levelMgr->GetBestScore(), levelMgr->GetScore());
+    engine::LeaderboardService::SubmitScore(best, "lb_top_score", [](bool) {});
     PublisherService::ReportLevelEnd(true, static_cast<float>(levelMgr->GetScore()));
     levelMgr->IncLevel();
     if (finishAnimationMgr) finishAnimationMgr->Init();

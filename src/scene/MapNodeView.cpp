@@ -1,5 +1,7 @@
 #include "scene/MapNodeView.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -35,9 +37,17 @@ void MapNodeLabel::OnDisable() {
 
 void MapNodeLabel::LateUpdate() {
     if (!label || !camera) return;
-    const engine::Vec3 p = camera->WorldToScreenPoint(transform()->position(), ScreenSize());
+    const engine::Vec3 centre = transform()->position();
+    const engine::Vec3 p = camera->WorldToScreenPoint(centre, ScreenSize());
+    const engine::Vec3 q = camera->WorldToScreenPoint(centre + engine::Vec3(1, 0, 0), ScreenSize());
     const float k = CanvasScale(label);
     label->transform()->SetLocalPosition({p.x / k, p.y / k, 0});
+    const float scale = std::abs(q.x - p.x) / k / unitsPerWorldUnit;
+    label->transform()->SetLocalScale({scale, scale, 1});
+    const float radius = 0.66f * (plate ? plate->localScale().x : 1);
+    const float side = transform()->localPosition().x < 0 ? -1.0f : 1.0f;
+    for (engine::Transform* t : beside)
+        t->SetLocalPosition({side * (radius + 0.42f) * unitsPerWorldUnit, 0, 0});
 }
 
 void MapDragInput::Update() {

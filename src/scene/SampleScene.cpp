@@ -16,6 +16,7 @@
 #include "maze/Maze.h"
 #include "meta/IncrementalFeature.h"
 #include "meta/MapFeature.h"
+#include "scene/CameraFit.h"
 #include "scene/SceneAssets.h"
 #include "scene/SceneAudio.h"
 #include "scene/SceneInterface.h"
@@ -41,6 +42,7 @@ WorldParts BuildWorld(Scene& s, const SceneAssets& a) {
     cam->tag = "MainCamera";
     w.camera = cam->AddComponent<Camera>();
     w.camera->fieldOfView = 60;
+    cam->AddComponent<CameraFit>();
     w.camera->farClip = 1200;
     SceneObject* light = kit::Object(s, "Directional Light");
     light->transform()->SetLocalEulerAngles({50, -30, 0});

@@ -75,12 +75,14 @@ std::shared_ptr<engine::Mesh> BackTriangle() {
     return m::Prism({{-half, mid - h / 2}, {half, mid - h / 2}, {0, mid + h / 2}}, 0.2f);
 }
 
-// The plate behind a hexagonal maze, in the template's turned frame.
+// The plate behind a hexagonal maze, in the template's turned frame. Its
+// flat-topped cells make a pointed-top outline; scaled (18, 19) by the
+// builder this one is 31 wide and 38 high, a rim beyond the walls.
 std::shared_ptr<engine::Mesh> BackHexagon() {
     std::vector<Vec2> outline;
     for (int k = 0; k < 6; ++k) {
-        const float a = 3.14159265f / 3 * k;
-        outline.push_back({1.1f * std::cos(a), 1.1f * std::sin(a)});
+        const float a = 3.14159265f / 6 + 3.14159265f / 3 * k;
+        outline.push_back({std::cos(a), std::sin(a)});
     }
     auto mesh = m::Prism(outline, 0.2f, 10);
     Turn(*mesh, engine::QuatFromEuler({-90, 0, 0}));

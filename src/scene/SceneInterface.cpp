@@ -6,6 +6,7 @@
 #include "game/LevelMgr.h"
 #include "meta/ProgressPanelV2.h"
 #include "scene/SceneKit.h"
+#include "scene/SceneStyle.h"
 #include "ui/FinishAnimationMgr.h"
 #include "ui/FinishAnimationPart.h"
 #include "ui/FinishButton.h"
@@ -27,13 +28,7 @@ using kit::Hex;
 
 namespace {
 
-const Rgba kInk = Hex(0x3C3C3C);
-const Rgba kWhite{1, 1, 1, 1};
-const Rgba kGreen = Hex(0x35C46A);
-const Rgba kBlue = Hex(0x3D8BFF);
-const Rgba kOrange = Hex(0xFF9F1C);
-const Rgba kCard = Hex(0xFFFFFF, 0.94f);
-constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+using namespace style;
 
 ProgressPanelV2* BuildProgressBar(engine::Scene& s, Transform* parent) {
     SceneObject* panel = kit::Ui(s, "ProgressPanelV2", parent, kTop, {0, -150}, {760, 110});
@@ -76,38 +71,36 @@ SceneObject* BuildOldProgress(engine::Scene& s, Transform* parent, LevelMgr* lm)
     return old;
 }
 
-template <class T>
-T* Button(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-          Vec2 size, Rgba color, const std::string& caption, float font = 70) {
-    return kit::ButtonObject(s, name, parent, anchor, pos, size, color, caption, font)
-        ->AddComponent<T>();
-}
-
-PlusLiveButton* Offer(engine::Scene& s, const std::string& name, Transform* parent, Vec2 pos,
-                      const std::string& caption, SceneObject* continueButton) {
+PlusLiveButton* Offer(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
+                      Vec2 pos, const std::string& caption, SceneObject* continueButton) {
     // A ring that empties in three seconds around the offer.
-    engine::Image* ring = kit::Panel(s, name, parent, kCentre, pos, {560, 170}, kOrange, 85);
+    engine::Image* ring = kit::Panel(s, name, parent, anchor, pos, {560, 170}, kOrange, 85);
     ring->fillMethod = engine::FillMethod::Horizontal;
     SceneObject* o = ring->gameObject();
     o->AddComponent<engine::Button>();
     kit::Panel(s, "Face", o->transform(), kCentre, {0, 0}, {540, 150}, Hex(0xFFB547), 75)
         ->raycastTarget = false;
-    kit::Label(s, "Caption", o->transform(), kCentre, {30, 0}, {520, 150}, 64, kWhite, caption);
-    kit::Label(s, "Ad", o->transform(), kCentre, {-205, 0}, {100, 100}, 46, kWhite, "AD");
+    kit::Label(s, "Ad", o->transform(), kCentre, {-190, 0}, {100, 100}, 46, kWhite, "AD");
+    kit::Label(s, "Caption", o->transform(), kCentre, {50, 0}, {380, 150}, 64, kWhite, caption);
     auto* offer = o->AddComponent<PlusLiveButton>();
     offer->continueButton = continueButton;
     o->SetActive(false);
     return offer;
 }
 
+// Heights above the bottom edge of the stacked finish-menu buttons: clear of
+// the advert banner (140 high) and of each other.
+constexpr float kNewRunY = 240, kContinueY = 420, kOfferY = 640;
+
 void BuildStartMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     ui.startMenu = kit::UiFill(s, "StartMenu", ui.gameView->transform());
     Transform* t = ui.startMenu->transform();
-    lm->startMenuScoreOutput = kit::Label(s, "Score", t, kTop, {0, -330}, {800, 140}, 110, kWhite);
-    kit::Label(s, "Hint", t, kBottom, {0, 330}, {1000, 120}, 56, kWhite,
+    lm->startMenuScoreOutput = kit::Label(s, "Score", t, kTop, {0, -350}, {800, 140}, 110, kWhite);
+    kit::Label(s, "Hint", t, kBottom, {0, 230}, {1000, 100}, 52, kWhite,
                "Circle your finger to turn the maze");
-    ui.helperV1 = kit::Ui(s, "HelperV1", t, kBottom, {0, 520}, {300, 300});
-    // A fingertip that taps; the hint text above says what to do.
+    // The tapping fingertip travels from (200, -700) to (500, -500) of this
+    // object: left of centre and high enough that all of it stays above the hint.
+    ui.helperV1 = kit::Ui(s, "HelperV1", t, kBottom, {-350, 1050}, {10, 10});
     kit::Panel(s, "Fingertip", ui.helperV1->transform(), kCentre, {0, 0}, {110, 110},
                Hex(0xFFFFFF, 0.85f), 55)
         ->raycastTarget = false;
@@ -118,34 +111,43 @@ void BuildStartMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
 void BuildGameMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     ui.gameMenu = kit::UiFill(s, "GameMenu", ui.gameView->transform());
     lm->gameMenuScoreOutput =
-        kit::Label(s, "Score", ui.gameMenu->transform(), kTop, {0, -330}, {800, 140}, 110, kWhite);
+        kit::Label(s, "Score", ui.gameMenu->transform(), kTop, {0, -350}, {800, 140}, 110, kWhite);
     ui.gameMenu->SetActive(false);
+}
+
+FinishButton* Leave(engine::Scene& s, Transform* t, LevelMgr* lm, bool isContinue) {
+    auto* b = isContinue ? Button<FinishButton>(s, "ContinueButton", t, kBottom, {0, kContinueY},
+                                                {620, 170}, kGreen, "Continue", 80)
+                         : Button<FinishButton>(s, "NewRunButton", t, kBottom, {0, kNewRunY},
+                                                {420, 110}, kCorner, "New run", 54);
+    b->isContinue = isContinue;
+    b->levelMgr = lm;
+    return b;
 }
 
 void BuildFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     ui.finishMenu = kit::UiFill(s, "FinishMenu", ui.gameView->transform());
     Transform* t = ui.finishMenu->transform();
-    engine::Image* card = kit::Panel(s, "Card", t, kCentre, {0, 230}, {860, 620}, kCard, 60);
+    engine::Image* card = kit::Panel(s, "Card", t, kCentre, {0, 330}, {860, 620}, kCard, 60);
     Transform* c = card->transform();
     kit::Label(s, "Header", c, kTop, {0, -95}, {800, 120}, 86, kInk, "Level complete!");
     lm->finishMenuScoreOutput = kit::Label(s, "Score", c, kCentre, {0, 20}, {800, 170}, 150, kBlue);
     lm->finishMenuBestScoreOutput =
         kit::Label(s, "Best", c, kBottom, {0, 110}, {800, 90}, 60, kInk);
+    // The label grows to font size 230 and settles at 200: drawn at three
+    // quarters, "+40 balls" stays on one line between the card and the offer.
     ui.additionalBallsOutput =
-        kit::Label(s, "AddedBalls", t, kCentre, {0, -180}, {900, 260}, 200, kOrange);
+        kit::Label(s, "AddedBalls", t, kBottom, {0, 850}, {1300, 280}, 200, kOrange);
+    ui.additionalBallsOutput->transform()->SetLocalScale({0.75f, 0.75f, 1});
+    ui.additionalBallsOutput->shadowColor = Hex(0x1A1A40, 0.7f);
+    ui.additionalBallsOutput->shadowOffset = {8, -8};
     ui.additionalBallsOutput->gameObject()->SetActive(false);
-    auto* next = Button<FinishButton>(s, "ContinueButton", t, kBottom, {0, 330}, {620, 170}, kGreen,
-                                      "Continue", 80);
-    next->isContinue = true;
-    next->levelMgr = lm;
-    ui.continueButton = next->gameObject();
-    auto* fresh = Button<FinishButton>(s, "NewRunButton", t, kBottom, {0, 160}, {420, 110},
-                                       Hex(0x000000, 0.25f), "New run", 54);
-    fresh->isContinue = false;
-    fresh->levelMgr = lm;
-    ui.addBallsButton = Offer(s, "AddBallsOffer", t, {0, -430}, "+10 balls", ui.continueButton);
+    ui.continueButton = Leave(s, t, lm, true)->gameObject();
+    Leave(s, t, lm, false);
+    ui.addBallsButton =
+        Offer(s, "AddBallsOffer", t, kBottom, {0, kOfferY}, "+10 balls", ui.continueButton);
     ui.doubleBallsButton =
-        Offer(s, "DoubleBallsOffer", t, {0, -430}, "+40 balls", ui.continueButton);
+        Offer(s, "DoubleBallsOffer", t, kBottom, {0, kOfferY}, "+40 balls", ui.continueButton);
     ui.finishMenu->SetActive(false);
 }
 
@@ -157,7 +159,10 @@ void BuildAltFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm, UIMgr
     lm->altFinishMenuBestScoreOutput =
         kit::Label(s, "Best", t, kCentre, {0, 280}, {800, 90}, 60, kWhite);
     uiMgr->incomeOutput = kit::Label(s, "Income", t, kCentre, {0, 120}, {800, 120}, 90, kGreen);
-    uiMgr->plusLiveButton = Offer(s, "DoubleIncomeOffer", t, {0, -150}, "x2 income", nullptr);
+    // The way on, hidden by the doubling offer while its advert plays.
+    SceneObject* next = Leave(s, t, lm, true)->gameObject();
+    uiMgr->plusLiveButton =
+        Offer(s, "DoubleIncomeOffer", t, kBottom, {0, kOfferY}, "x2 income", next);
     uiMgr->altFinishMenu = alt;
     alt->SetActive(false);
 }
@@ -171,30 +176,36 @@ void BuildBanners(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
         kit::Label(s, "Bonus", perfect->transform(), kCentre, {0, -80}, {900, 120}, 90, kWhite);
     uiMgr->perfectContainer = perfect;
     perfect->SetActive(false);
+    // Below the score and the level caption, clear of the corner buttons
+    // while it swings about -30 degrees.
     uiMgr->bossLevelLabel =
-        kit::Label(s, "BossLabel", t, kCentre, {0, 560}, {900, 200}, 115, kInk, "BOSS LEVEL");
+        kit::Label(s, "BossLabel", t, kCentre, {0, 180}, {900, 200}, 115, kInk, "BOSS LEVEL");
     uiMgr->bossLevelLabel->gameObject()->SetActive(false);
 }
 
 void BuildCornerButtons(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
     Transform* t = ui.startMenu->transform();
-    auto* s1 = Button<SettingsButton>(s, "Settings1", t, {1, 1}, {-100, -300}, {120, 120},
-                                      Hex(0x000000, 0.25f), "Dev", 44);
-    s1->uiMgr = uiMgr;
-    uiMgr->settings1 = s1->gameObject();
-    auto* s2 = Button<SettingsOptionButton>(s, "Settings2", t, {1, 1}, {-100, -440}, {120, 120},
-                                            Hex(0x000000, 0.25f), "Opt", 44);
-    s2->uiMgr = uiMgr;
-    uiMgr->settings2 = s2->gameObject();
-    Button<GameCenterButton>(s, "Leaderboard", t, {0, 1}, {100, -300}, {120, 120},
-                             Hex(0x000000, 0.25f), "Top", 44);
-    Button<GDPROpenButton>(s, "Privacy", t, {0, 1}, {100, -440}, {120, 120}, Hex(0x000000, 0.25f),
-                           "Info", 40);
+    // The option button is what a player sees; pressing it swaps it for the
+    // developer panel's button in the same place.
+    auto* option = Button<SettingsOptionButton>(s, "SettingsOption", t, kTopRight, {-100, -300},
+                                                {120, 120}, kCorner, "", 44);
+    kit::Gear(s, option->transform(), 70, kWhite);
+    option->uiMgr = uiMgr;
+    uiMgr->settings1 = option->gameObject();
+    auto* dev = Button<SettingsButton>(s, "SettingsDev", t, kTopRight, {-100, -300}, {120, 120},
+                                       kCorner, "Dev", 44);
+    dev->uiMgr = uiMgr;
+    uiMgr->settings2 = dev->gameObject();
+    dev->gameObject()->SetActive(false);
+    Button<GameCenterButton>(s, "Leaderboard", t, kTopLeft, {100, -300}, {120, 120}, kCorner, "Top",
+                             44);
+    Button<GDPROpenButton>(s, "Privacy", t, kTopLeft, {100, -440}, {120, 120}, kCorner, "Info", 40);
 }
 
 void BuildSkipButton(engine::Scene& s, GameInterface& ui) {
+    // Above where the consent banner sits until it is answered.
     ui.skipLevelButton =
-        Button<SkipLevelButton>(s, "SkipLevelButton", ui.gameView->transform(), {1, 0}, {-190, 200},
+        Button<SkipLevelButton>(s, "SkipLevelButton", ui.gameView->transform(), {1, 0}, {-190, 560},
                                 {300, 120}, kOrange, "Skip >", 60);
     ui.skipLevelButton->gameObject()->SetActive(false);
 }
@@ -202,7 +213,10 @@ void BuildSkipButton(engine::Scene& s, GameInterface& ui) {
 engine::Template PopupTemplate() {
     return {"ScoreIncrement", [](engine::Scene& s) {
                 SceneObject* o = kit::Ui(s, "ScoreIncrement", nullptr, kCentre, {0, 0}, {600, 200});
-                o->AddComponent<engine::Text>()->color = kWhite;
+                auto* text = o->AddComponent<engine::Text>();
+                text->color = kWhite;
+                text->shadowColor = Hex(0x1A1A40, 0.8f);
+                o->AddComponent<ScoreIncrementOutput>();
                 o->AddComponent<ScoreIncrementOutput>();
                 return o;
             }};
@@ -218,11 +232,17 @@ engine::Template PaperTemplate() {
 }
 
 void BuildFeedback(engine::Scene& s, GameInterface& ui) {
-    SceneObject* holder =
-        kit::Ui(s, "ScoreIncrementDisplay", ui.gameView->transform(), kTop, {0, 0}, {10, 10});
+    // Numbers start 1150 below this point: low on the screen, under the
+    // maze where the balls drop out, and rise 400 units.
+    SceneObject* holder = kit::Ui(s, "ScoreIncrementDisplay", ui.gameView->transform(), kBottom,
+                                  {0, 1150 + 330}, {10, 10});
     ui.popups = holder->AddComponent<ScoreIncrementDisplayMgr>();
+    // Balls score nearly every tick, and a pop-up every 0.025 s rises only 10
+    // units above the last: forty of them pile into a smear. One number every
+    // quarter second keeps them 100 units apart, a readable column.
+    ui.popups->numberSpacing = 0.25f;
     ui.popups->scoreIncrementPool =
-        kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 90);
+        kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 12);
     SceneObject* fx =
         kit::Ui(s, "FinishAnimation", ui.canvas->transform(), kCentre, {0, 0}, {10, 10});
     ui.celebration = fx->AddComponent<FinishAnimationMgr>();

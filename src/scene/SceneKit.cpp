@@ -91,14 +91,31 @@ SceneObject* ButtonObject(engine::Scene& s, const std::string& name, Transform* 
 }
 
 void Tick(engine::Scene& s, Transform* parent, float size, Rgba color) {
-    const float w = size * 0.14f;
-    engine::Image* a = Panel(s, "TickShort", parent, {0.5f, 0.5f}, {-size * 0.18f, -size * 0.06f},
-                             {size * 0.38f, w}, color, w / 2);
-    a->transform()->SetLocalEulerAngles({0, 0, -45});
-    engine::Image* b = Panel(s, "TickLong", parent, {0.5f, 0.5f}, {size * 0.1f, size * 0.04f},
-                             {size * 0.66f, w}, color, w / 2);
-    b->transform()->SetLocalEulerAngles({0, 0, 50});
-    a->raycastTarget = b->raycastTarget = false;
+    // Anchored by fractions of the parent, so the tick grows with it.
+    auto bar = [&](const char* name, Vec2 centre, Vec2 extent, float angle) {
+        engine::Image* b = Panel(s, name, parent, centre, {0, 0}, {0, 0}, color, size * 0.07f);
+        auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
+        rt->anchorMin = centre - extent * 0.5f;
+        rt->anchorMax = centre + extent * 0.5f;
+        b->transform()->SetLocalEulerAngles({0, 0, angle});
+        b->raycastTarget = false;
+    };
+    bar("TickShort", {0.32f, 0.44f}, {0.38f, 0.14f}, -45);
+    bar("TickLong", {0.6f, 0.54f}, {0.66f, 0.14f}, 50);
+}
+
+void Gear(engine::Scene& s, Transform* parent, float size, Rgba color) {
+    // Six teeth from three crossed bars, a wheel over them and a hole.
+    for (float angle : {0.0f, 60.0f, 120.0f})
+        Panel(s, "Teeth", parent, {0.5f, 0.5f}, {0, 0}, {size, size * 0.22f}, color, size * 0.05f)
+            ->transform()
+            ->SetLocalEulerAngles({0, 0, angle});
+    Panel(s, "Wheel", parent, {0.5f, 0.5f}, {0, 0}, {size * 0.72f, size * 0.72f}, color,
+          size * 0.36f);
+    Panel(s, "Hole", parent, {0.5f, 0.5f}, {0, 0}, {size * 0.3f, size * 0.3f}, Hex(0x5A5A6E),
+          size * 0.15f);
+    for (Transform* c : parent->children())
+        if (auto* img = c->gameObject()->GetComponent<engine::Image>()) img->raycastTarget = false;
 }
 
 }  // namespace kit

@@ -50,5 +50,7 @@ SceneObject* ButtonObject(engine::Scene& s, const std::string& name, Transform* 
 
 // A tick mark drawn with two bars (the font has no tick glyph).
 void Tick(engine::Scene& s, Transform* parent, float size, Rgba color);
+// A cog wheel drawn with bars and discs (for the settings button).
+void Gear(engine::Scene& s, Transform* parent, float size, Rgba color);
 
 }  // namespace kit

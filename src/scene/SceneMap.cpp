@@ -16,6 +16,7 @@
 #include "scene/MapNodeView.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneMeta.h"
+#include "scene/SceneStyle.h"
 
 using engine::SceneObject;
 using engine::Transform;
@@ -112,16 +113,30 @@ engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAs
                     kit::AddRenderer(o, mesh, mat);
                     return o;
                 };
-                node->highlight = facing("Highlight", meshes.glow, glow, 12);
                 node->unlockedBackground = facing("Unlocked", meshes.plate, unlocked, 8);
+                // The glow rides on the plate, so a boss plate's scale widens it too
+                // (4 units nearer the camera, the plate's local -y).
+                node->highlight =
+                    kit::Object(s, "Highlight", node->unlockedBackground->transform(), {0, -4, 0});
+                kit::AddRenderer(node->highlight, meshes.glow, glow);
                 node->lockedBackground = facing("Locked", meshes.plate, locked, 8);
                 node->maze = facing("Maze", meshes.shape[shape], mazeOld, -6);
                 node->oldMaterial = mazeOld;
                 node->newMaterial = mazeNew;
                 // A ledge below the node for the marbles to land on.
-                SceneObject* ledge = kit::Object(s, "Ledge", root->transform(), {0, -62, -10});
-                ledge->transform()->SetLocalScale({1.5f, 0.06f, 0.5f});
-                ledge->AddComponent<engine::BoxCollider>();
+                // A tray in front of the plate's lower half for the marbles to land
+                // in, walled so they stay; in the node's units (the root is scaled
+                // by 0.01): a floor 1 x 0.5 world units, walls 0.4 high.
+                auto wall = [&](const char* name, Vec3 at, Vec3 size) {
+                    SceneObject* w = kit::Object(s, name, root->transform(), at);
+                    w->transform()->SetLocalScale(size);
+                    w->AddComponent<engine::BoxCollider>();
+                };
+                wall("TrayFloor", {0, -42, -10}, {100, 6, 50});
+                wall("TrayLeft", {-50, -25, -10}, {6, 40, 50});
+                wall("TrayRight", {50, -25, -10}, {6, 40, 50});
+                wall("TrayFront", {0, -25, -35}, {100, 40, 6});
+                wall("TrayBack", {0, -25, 15}, {100, 40, 6});
                 // Interface parts that follow the node on screen.
                 SceneObject* label = kit::Ui(s, "NodeLabel", labels, {0, 0}, {0, 0}, {10, 10});
                 const float k = 1920.0f / (2 * kMapDistance * std::tan(glm::radians(30.0f)));
@@ -136,16 +151,22 @@ engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAs
                 node->gaugeProgress = kit::Panel(s, "Fill", node->gauge->transform(), {0.5f, 0.5f},
                                                  {mid, 0}, {span, 22}, Hex(0x5BA6F0), 11);
                 node->gaugeProgress->fillMethod = engine::FillMethod::Horizontal;
-                node->text = kit::Label(s, "Number", label->transform(), {0.5f, 0.5f},
-                                        {0, 0.9f * k}, {220, 120}, 78, {1, 1, 1, 1});
+                // Number and tick sit beside the plate on its outer side, away from
+                // both connectors; MapNodeLabel moves them out with a boss plate.
+                node->text = kit::Label(s, "Number", label->transform(), {0.5f, 0.5f}, {0, 0},
+                                        {180, 110}, 70, {1, 1, 1, 1});
+                node->text->shadowColor = Hex(0x1A1A40, 0.6f);
                 engine::Image* tick = kit::Panel(s, "Complete", label->transform(), {0.5f, 0.5f},
-                                                 {0, 0.9f * k}, {120, 120}, {1, 1, 1, 1}, 60);
+                                                 {0, 0}, {110, 110}, {1, 1, 1, 1}, 55);
                 kit::Tick(s, tick->transform(), 120, {1, 1, 1, 1});
                 node->completeIcon = tick->gameObject();
                 label->SetActive(false);
                 auto* follow = root->AddComponent<MapNodeLabel>();
                 follow->label = label;
                 follow->camera = camera;
+                follow->plate = node->unlockedBackground->transform();
+                follow->beside = {node->text->transform(), tick->transform()};
+                follow->unitsPerWorldUnit = k;
                 return root;
             }};
 }
@@ -158,7 +179,11 @@ SceneObject* BuildMarbles(engine::Scene& s, const SceneAssets& a, Transform* par
         auto* r = kit::AddRenderer(m, a.ball, a.ball_);
         r->material()->SetColor(engine::HSVToRGB(k / 16.0f, 0.8f, 1));
         m->AddComponent<engine::SphereCollider>();
-        m->AddComponent<engine::RigidBody>()->carriedByParent = false;
+        auto* body = m->AddComponent<engine::RigidBody>();
+        body->carriedByParent = false;
+        // Damped so that they settle in the node's tray instead of rolling on.
+        body->angularDrag = 2;
+        body->drag = 0.3f;
         m->SetActive(false);
     }
     return marbles;
@@ -214,12 +239,14 @@ void BuildLevelMap(engine::Scene& s, const SceneAssets& a, GameInterface& ui, co
     scroll->content = content;
     ui.mapView->AddComponent<MapDragInput>()->scroll = scroll;
 
-    auto* play = kit::ButtonObject(s, "PlayButton", view, {0.5f, 0}, {0, 260}, {560, 180},
-                                   Hex(0x35C46A), "Play", 90)
+    // Between the current node (at the centre) and the next one 3.5 units
+    // below, over the connector only.
+    auto* play = kit::ButtonObject(s, "PlayButton", view, {0.5f, 0.5f}, {0, -400}, {420, 150},
+                                   style::kGreen, "Play", 80)
                      ->AddComponent<StartLevelButton>();
     play->mapFeature = map;
-    auto* mapButton = kit::ButtonObject(s, "MapButton", ui.startMenu->transform(), {0, 0},
-                                        {130, 200}, {170, 120}, Hex(0x000000, 0.25f), "Map", 52)
+    auto* mapButton = kit::ButtonObject(s, "MapButton", ui.startMenu->transform(), style::kTopLeft,
+                                        {100, -580}, {120, 120}, style::kCorner, "Map", 40)
                           ->AddComponent<MapButton>();
     mapButton->gameSystem = w.system;
     map->mapButton = mapButton->gameObject();

@@ -87,14 +87,24 @@ Template FillCellTemplate(const SceneAssets& a, const char* name,
 }
 
 // A guide piece: a trigger volume whose visible part slides in from behind
-// (childOffset) and fades from white to the maze colour once solid.
+// (childOffset) and fades from white to the maze colour once solid. Turned
+// pieces (hexagons, the middle disc) have their depth along local y, which
+// the turn of 90 degrees about x points away from the camera.
+//
+// Hidden, the visible part waits 5 world units behind its place: a piece 4.25
+// deep then starts at z 2.875, behind every ball (the keepers hold the balls
+// within z 2.5 of the maze's plane). The
+// offset is in the piece's own units, so it is divided by the scale the
+// builders give its depth: 5 for squares and arcs, 1 for triangles and
+// hexagons, 2.5 for the middle disc.
 Template GuideTemplate(const SceneAssets& a, const char* name, std::shared_ptr<engine::Mesh> mesh,
-                       bool hexagon, bool boxCollider) {
-    return {name, [a, name, mesh, hexagon, boxCollider](engine::Scene& s) {
+                       bool turned, bool boxCollider, float depthScale) {
+    return {name, [a, name, mesh, turned, boxCollider, depthScale](engine::Scene& s) {
                 SceneObject* o = s.CreateObject(name);
-                if (hexagon) o->transform()->SetLocalEulerAngles({90, 0, 0});
+                if (turned) o->transform()->SetLocalEulerAngles({90, 0, 0});
                 auto* part = o->AddComponent<FollowPart>();
-                part->childOffset = hexagon ? Vec3(0, -0.8f, 0) : Vec3(0, 0, 0.8f);
+                const float back = 5 / depthScale;
+                part->childOffset = turned ? Vec3(0, back, 0) : Vec3(0, 0, back);
                 part->colliderPart = o;
                 if (boxCollider) {
                     o->AddComponent<engine::BoxCollider>();
@@ -105,7 +115,9 @@ Template GuideTemplate(const SceneAssets& a, const char* name, std::shared_ptr<e
                 }
                 SceneObject* container = s.CreateObject("Renderers", o->transform());
                 SceneObject* visual = s.CreateObject("Visual", container->transform());
-                visual->transform()->SetLocalScale(hexagon ? Vec3(1, 0.9f, 1) : Vec3(1, 1, 0.9f));
+                // 0.85 of the depth: solid, a tenth of the offset (0.5) behind its
+                // place, the piece still ends in front of the backside plate (z 2.65).
+                visual->transform()->SetLocalScale(turned ? Vec3(1, 0.85f, 1) : Vec3(1, 1, 0.85f));
                 kit::AddRenderer(visual, mesh, a.follow);
                 part->rendererContainerPart = container;
                 part->rendererPart = visual;
@@ -184,30 +196,32 @@ Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name,
     m->hexasPool = kit::MakePool(s, "Hexagons", t, FillCellTemplate(a, "Hexagon", a.hexagon, true),
                                  n.hexagons);
     m->followPartsPool =
-        kit::MakePool(s, "Guides", t, GuideTemplate(a, "Guide", a.box, false, true), n.guides);
+        kit::MakePool(s, "Guides", t, GuideTemplate(a, "Guide", a.box, false, true, 5), n.guides);
     m->followTrianglePartsPool = kit::MakePool(
-        s, "GuideTriangles", t, GuideTemplate(a, "GuideTriangle", a.triangle, false, false),
+        s, "GuideTriangles", t, GuideTemplate(a, "GuideTriangle", a.triangle, false, false, 1),
         n.guideTriangles);
     m->followHexaPartsPool =
         kit::MakePool(s, "GuideHexagons", t,
-                      GuideTemplate(a, "GuideHexagon", a.hexagon, true, false), n.guideHexagons);
+                      GuideTemplate(a, "GuideHexagon", a.hexagon, true, false, 1), n.guideHexagons);
     m->ballsPool = ballsPool;
     m->balls = kit::Object(s, "Balls", t);
     m->frontKeeper = KeeperPlate(s, t, "FrontKeeper", -3);
     m->backKeeper = KeeperPlate(s, t, "BackKeeper", 3);
     m->levelMgr = levelMgr;
     m->scoreIncrementDisplayMgr = popups;
-    auto middle = [&](const char* mname, std::shared_ptr<engine::Mesh> mesh, bool disc) {
-        SceneObject* o = GuideTemplate(a, mname, mesh, false, true).build(s);
+    auto middle = [&](Template piece) {
+        SceneObject* o = piece.build(s);
         o->transform()->SetParent(t, false);
-        if (disc)
-            o->GetComponent<FollowPart>()->rendererPart->transform()->SetLocalEulerAngles(
-                {90, 0, 0});
         o->SetActive(false);
         return o->GetComponent<FollowPart>();
     };
-    m->circleMiddleFollowPart = middle("MiddleGuideCircle", a.disc, true);
-    m->squareMiddleFollowPart = middle("MiddleGuideSquare", a.box, false);
+    // The ring's middle piece is a disc turned to face the camera as a whole,
+    // collider included: the column 2 high scaled (10, 2.5, w + 10) is 5 deep,
+    // flush with the walls.
+    m->circleMiddleFollowPart =
+        middle(GuideTemplate(a, "MiddleGuideCircle", a.cylinder, true, false, 2.5f));
+    m->squareMiddleFollowPart =
+        middle(GuideTemplate(a, "MiddleGuideSquare", a.box, false, true, 5));
     for (int what = 0; what < 4; ++what) m->backsides.push_back(Backside(s, a, t, what));
     return m;
 }
@@ -244,7 +258,8 @@ SceneObject* BuildBowl(engine::Scene& s, const SceneAssets& a) {
     auto* mc = shell->AddComponent<engine::MeshCollider>();
     mc->mesh = a.bowlOuter;
     SceneObject* inner = kit::Object(s, "Inner", bowl->transform());
-    kit::AddRenderer(inner, a.bowlInner, a.endingInner);
+    // The second material, its own: the game colours it with the maze.
+    kit::AddRenderer(inner, a.bowlInner, std::make_shared<engine::Material>(*a.endingInner));
     return bowl;
 }
 
@@ -254,10 +269,12 @@ SceneObject* BuildScales(engine::Scene& s, const SceneAssets& a) {
     SceneObject* bar = kit::Object(s, "Bar", beam->transform());
     bar->transform()->SetLocalScale({2.2f, 0.08f, 0.2f});
     kit::AddRenderer(bar, a.box, a.ending);
+    // The beam's second material, shared by both pans: the game colours it.
+    auto pans = std::make_shared<engine::Material>(*a.endingInner);
     for (float x : {-1.0f, 1.0f}) {
         SceneObject* pan = kit::Object(s, "Pan", beam->transform(), {x, -0.35f, 0});
         pan->transform()->SetLocalScale({0.8f, 0.4f, 0.8f});
-        kit::AddRenderer(pan, a.bowlInner, a.endingInner);
+        kit::AddRenderer(pan, a.bowlInner, pans);
         auto* mc = pan->AddComponent<engine::MeshCollider>();
         mc->mesh = a.bowlInner;
     }

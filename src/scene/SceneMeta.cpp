@@ -5,6 +5,7 @@
 #include "engine/ui/InputField.h"
 #include "game/GameSystem.h"
 #include "meta/CloseSkinsMenuButton.h"
+#include "meta/CohortOverrideNote.h"
 #include "meta/IncrementalAddBallsButton.h"
 #include "meta/IncrementalAddOfflineButton.h"
 #include "meta/IncrementalFeature.h"
@@ -18,6 +19,7 @@
 #include "meta/SkinsMenuButton.h"
 #include "meta/UseSkinButton.h"
 #include "scene/SceneKit.h"
+#include "scene/SceneStyle.h"
 #include "scenery/BackgroundLight.h"
 #include "scenery/Cloud.h"
 #include "scenery/CloudsHandler.h"
@@ -32,37 +34,30 @@ using kit::Hex;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0};
-const engine::Rgba kInk = Hex(0x3C3C3C);
-const engine::Rgba kWhite{1, 1, 1, 1};
-const engine::Rgba kCard = Hex(0xFFFFFF, 0.95f);
-
-template <class T>
-T* ButtonWith(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-              Vec2 size, engine::Rgba color, const std::string& caption, float font = 60) {
-    return kit::ButtonObject(s, name, parent, anchor, pos, size, color, caption, font)
-        ->AddComponent<T>();
-}
+using namespace style;
 
 void BuildIncome(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     IncrementalFeature* f = w.income;
     f->uiMgr = w.uiMgr;
     f->gameMgr = w.gameMgr;
     f->levelMgr = w.levelMgr;
-    f->totalMoneyOutput = kit::Label(s, "Money", ui.gameView->transform(), {1, 1}, {-200, -560},
-                                     {360, 90}, 64, Hex(0xFFE066));
+    // Above the progress bar, where no menu puts anything: wide enough for a
+    // 16-digit balance.
+    f->totalMoneyOutput =
+        kit::Label(s, "Money", ui.gameView->transform(), kTop, {0, -48}, {760, 80}, 54, kGold);
+    f->totalMoneyOutput->shadowColor = Hex(0x1A1A40, 0.5f);
     SceneObject* panel = kit::Ui(s, "IncrementalUpgrades", ui.startMenu->transform(), kBottom,
-                                 {0, 640}, {1000, 220});
+                                 {0, 730}, {1000, 220});
     f->incrementalUpgrades = panel;
     auto upgrade = [&](const char* name, float x, const char* title, auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        auto* b = ButtonWith<T>(s, name, panel->transform(), kCentre, {x, 0}, {460, 200},
-                                Hex(0x2F9E5A), "");
+        auto* b =
+            Button<T>(s, name, panel->transform(), kCentre, {x, 0}, {460, 200}, kDarkGreen, "");
         Transform* t = b->transform();
-        kit::Label(s, "Title", t, kCentre, {0, 50}, {440, 70}, 48, kWhite, title);
+        kit::Label(s, "Title", t, kCentre, {0, 50}, {420, 70}, 48, kWhite, title);
         b->levelOutput =
-            kit::Label(s, "Level", t, kCentre, {0, -5}, {440, 50}, 36, Hex(0xFFFFFF, 0.85f));
-        b->price = kit::Label(s, "Price", t, kCentre, {0, -55}, {440, 60}, 46, Hex(0xFFE066));
+            kit::Label(s, "Level", t, kCentre, {0, -5}, {420, 50}, 36, Hex(0xFFFFFF, 0.85f));
+        b->price = kit::Label(s, "Price", t, kCentre, {0, -55}, {420, 60}, 46, kGold);
         b->incrementalFeature = f;
         return b->gameObject()->template GetComponent<engine::Button>();
     };
@@ -71,15 +66,15 @@ void BuildIncome(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     f->addOfflineButton = upgrade("OfflineUpgrade", 250, "Offline income",
                                   static_cast<IncrementalAddOfflineButton*>(nullptr));
     Transform* popup = ui.offlineBonusPopup->transform();
-    kit::Panel(s, "Shade", popup, kCentre, {0, 0}, {1080, 3000}, Hex(0x000000, 0.45f));
-    engine::Image* card = kit::Panel(s, "Card", popup, kCentre, {0, 0}, {860, 620}, kCard, 60);
-    kit::Label(s, "Header", card->transform(), kTop, {0, -100}, {800, 110}, 72, kInk,
+    Shade(s, popup, 0.45f);
+    // Narrow enough to leave the cross-promotion tile on the right edge clear.
+    engine::Image* card = kit::Panel(s, "Card", popup, kCentre, {0, -40}, {680, 620}, kCard, 60);
+    kit::Label(s, "Header", card->transform(), kTop, {0, -100}, {620, 110}, 60, kInk,
                "While you were away");
-    f->offlineBonusOutput = kit::Label(s, "Amount", card->transform(), kCentre, {0, 20}, {800, 160},
-                                       130, Hex(0x2F9E5A));
-    auto* collect = ButtonWith<IncrementalOfflineCollectButton>(s, "Collect", card->transform(),
-                                                                kBottom, {0, 120}, {480, 150},
-                                                                Hex(0x35C46A), "Collect", 70);
+    f->offlineBonusOutput =
+        kit::Label(s, "Amount", card->transform(), kCentre, {0, 20}, {620, 160}, 110, kDarkGreen);
+    auto* collect = Button<IncrementalOfflineCollectButton>(
+        s, "Collect", card->transform(), kBottom, {0, 120}, {480, 150}, kGreen, "Collect", 70);
     collect->incrementalFeature = f;
 }
 
@@ -95,13 +90,12 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     auto* backdrop = w.background->GetComponent<engine::MeshRenderer>();
     backdrop->material();
     f->backgroundMaterial = backdrop->sharedMaterial();
-    auto* open =
-        ButtonWith<SkinsMenuButton>(s, "SkinsMenuButton", ui.startMenu->transform(), {1, 1},
-                                    {-100, -580}, {120, 120}, Hex(0x000000, 0.25f), "Skins", 36);
+    auto* open = Button<SkinsMenuButton>(s, "SkinsMenuButton", ui.startMenu->transform(), kTopRight,
+                                         {-100, -440}, {120, 120}, kCorner, "Skins", 36);
     open->skinsFeature = f;
     f->skinsMenuButton = open->gameObject();
     Transform* menu = ui.skinsMenu->transform();
-    kit::Panel(s, "Shade", menu, kCentre, {0, 0}, {1080, 3000}, Hex(0x000000, 0.55f));
+    Shade(s, menu, 0.55f);
     kit::Label(s, "Header", menu, kTop, {0, -260}, {900, 120}, 86, kWhite, "Backgrounds");
     SceneObject* viewport = kit::Ui(s, "Viewport", menu, kCentre, {0, 80}, {1080, 900});
     viewport->GetComponent<engine::RectTransform>()->clipsChildren = true;
@@ -111,20 +105,21 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
                        SceneObject* o = kit::Ui(sc, "Skin", nullptr, kCentre, {0, 0}, {560, 860});
                        auto* img = o->AddComponent<engine::Image>();
                        img->cornerRadius = 40;
+                       img->raycastTarget = false;
                        o->AddComponent<SkinSingle>()->skin = img;
                        return o;
                    }};
-    auto* prev = ButtonWith<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130},
-                                           Hex(0x3D8BFF), "<", 80);
+    auto* prev =
+        Button<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130}, kBlue, "<", 80);
     prev->skinsFeature = f;
-    auto* next = ButtonWith<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130},
-                                           Hex(0x3D8BFF), ">", 80);
+    auto* next =
+        Button<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130}, kBlue, ">", 80);
     next->isNext = true;
     next->skinsFeature = f;
     f->prevButton = prev->gameObject();
     f->nextButton = next->gameObject();
-    auto* use = ButtonWith<UseSkinButton>(s, "Use", menu, kBottom, {0, 420}, {520, 150},
-                                          Hex(0x35C46A), "Use", 70);
+    auto* use =
+        Button<UseSkinButton>(s, "Use", menu, kBottom, {0, 420}, {520, 150}, kGreen, "Use", 70);
     use->skinsFeature = f;
     f->useSkinButton = use->gameObject();
     engine::Image* locked =
@@ -132,21 +127,29 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     f->disabledButton = locked->gameObject();
     f->requirementText =
         kit::Label(s, "Requirement", locked->transform(), kCentre, {0, 0}, {600, 140}, 50, kWhite);
+    // The font has no tick glyph: the caption and a drawn tick beside it.
     f->selectedSkin =
-        kit::Label(s, "Selected", menu, kBottom, {0, 420}, {620, 150}, 60, kWhite, "Selected ✓");
-    auto* close = ButtonWith<CloseSkinsMenuButton>(s, "Close", menu, kBottom, {0, 230}, {360, 120},
-                                                   Hex(0x000000, 0.35f), "Close", 56);
+        kit::Label(s, "Selected", menu, kBottom, {-40, 420}, {420, 150}, 60, kWhite, "Selected");
+    SceneObject* tick =
+        kit::Ui(s, "SelectedTick", f->selectedSkin->transform(), kCentre, {190, 4}, {70, 70});
+    kit::Tick(s, tick->transform(), 70, kWhite);
+    auto* close = Button<CloseSkinsMenuButton>(s, "Close", menu, kBottom, {0, 230}, {360, 120},
+                                               Hex(0x3A3A4E), "Close", 56);
     close->skinsFeature = f;
 }
 
+// A caption over its input field.
 SceneObject* Field(engine::Scene& s, Transform* parent, const std::string& name, float y,
-                   const std::string& caption, engine::InputField::ContentType type) {
-    kit::Label(s, name + "Caption", parent, kTop, {-230, y}, {400, 90}, 46, kInk, caption)
-        ->alignment = engine::TextAlign::MiddleLeft;
-    engine::Image* box = kit::Panel(s, name, parent, kTop, {160, y}, {560, 100}, Hex(0xF0F0F4), 20);
+                   const std::string& caption, engine::InputField::ContentType type,
+                   float height = 90, float font = 44) {
+    kit::Label(s, name + "Caption", parent, kTop, {0, y}, {600, 56}, 38, kInk, caption)->alignment =
+        engine::TextAlign::MiddleLeft;
+    const float top = y - 36;
+    engine::Image* box =
+        kit::Panel(s, name, parent, kTop, {0, top - height / 2}, {600, height}, kField, 20);
     auto* field = box->gameObject()->AddComponent<engine::InputField>();
     field->textComponent =
-        kit::Label(s, "Text", box->transform(), kCentre, {0, 0}, {520, 90}, 46, kInk);
+        kit::Label(s, "Text", box->transform(), kCentre, {0, 0}, {570, height - 10}, font, kInk);
     field->textComponent->alignment = engine::TextAlign::MiddleLeft;
     field->contentType = type;
     return box->gameObject();
@@ -154,23 +157,35 @@ SceneObject* Field(engine::Scene& s, Transform* parent, const std::string& name,
 
 void BuildSettingsPanel(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     Transform* menu = ui.settingsMenu->transform();
-    kit::Panel(s, "Shade", menu, kCentre, {0, 0}, {1080, 3000}, Hex(0x000000, 0.5f));
-    engine::Image* card = kit::Panel(s, "Card", menu, kCentre, {0, 60}, {980, 960}, kCard, 50);
+    Shade(s, menu, 0.5f);
+    // Narrow enough to leave the cross-promotion tile on the right edge clear.
+    engine::Image* card = kit::Panel(s, "Card", menu, kCentre, {0, 20}, {680, 1240}, kCard, 50);
     Transform* c = card->transform();
-    kit::Label(s, "Header", c, kTop, {0, -90}, {900, 110}, 70, kInk, "Developer settings");
+    kit::Label(s, "Header", c, kTop, {0, -75}, {620, 90}, 50, kInk, "Developer settings");
     using CT = engine::InputField::ContentType;
-    auto* save = ButtonWith<SaveSettingsButton>(s, "Save", c, kBottom, {0, 120}, {480, 150},
-                                                Hex(0x3D8BFF), "Save", 70);
-    save->levelInput = Field(s, c, "LevelInput", -260, "Level", CT::IntegerNumber);
-    save->maxLevelInput = Field(s, c, "MaxLevelInput", -390, "Passed level", CT::IntegerNumber);
-    save->settingInput = Field(s, c, "CohortInput", -520, "Cohort", CT::Standard);
-    save->moneyInput = Field(s, c, "MoneyInput", -650, "Money", CT::IntegerNumber);
+    auto* save =
+        Button<SaveSettingsButton>(s, "Save", c, kBottom, {0, 100}, {480, 130}, kBlue, "Save", 64);
+    save->levelInput = Field(s, c, "LevelInput", -160, "Level", CT::IntegerNumber);
+    save->maxLevelInput = Field(s, c, "MaxLevelInput", -310, "Passed level", CT::IntegerNumber);
+    // Three lines: a long cohort text wraps inside its field.
+    save->settingInput = Field(s, c, "CohortInput", -460, "Cohort", CT::Standard, 180, 30);
+    save->moneyInput = Field(s, c, "MoneyInput", -700, "Money", CT::IntegerNumber);
     save->levelMgr = w.levelMgr;
     w.uiMgr->saveSettingsButton = save;
+    auto* note = card->gameObject()->AddComponent<CohortOverrideNote>();
+    note->note = kit::Label(s, "CohortNote", c, kTop, {-90, -900}, {420, 110}, 30, kInk);
+    note->note->alignment = engine::TextAlign::MiddleLeft;
+    note->clearButton = kit::ButtonObject(s, "ClearCohort", c, kTop, {210, -900}, {180, 90},
+                                          Hex(0xE05555), "Clear", 40);
 }
 
 void BuildScenery(engine::Scene& s, const SceneAssets& a, const MetaWiring& w) {
-    w.light->gameObject()->AddComponent<BackgroundLight>();
+    // The sweep turns a light of its own: on the main light it would undo the
+    // angle each style sets every frame. The renderer lights with the first
+    // light of the scene, the main one.
+    SceneObject* sweep = kit::Object(s, "Background Light");
+    sweep->AddComponent<engine::Light>()->intensity = 0.35f;
+    sweep->AddComponent<BackgroundLight>();
     SceneObject* holder = s.CreateObject("Clouds");
     holder->SetActive(false);
     auto* clouds = holder->AddComponent<CloudsHandler>();

@@ -26,13 +26,13 @@ void PlusLiveButton::Update() {
 
 void PlusLiveButton::HandleClick() {
     if (_clickCallback) _clickCallback();
-    continueButton->SetActive(false);
+    if (continueButton) continueButton->SetActive(false);
     gameObject()->SetActive(false);
     engine::PublisherService::ShowRewardedAd(
         _lifetime.Guard([this](bool watched) { HandleAdClosed(watched); }));
 }
 
 void PlusLiveButton::HandleAdClosed(bool watched) {
-    continueButton->SetActive(true);
+    if (continueButton) continueButton->SetActive(true);
     if (watched && _secondLiveCallback) _secondLiveCallback();
 }

@@ -7,17 +7,21 @@ void ScoreIncrementDisplayMgr::Init() {
     if (scoreIncrementPool) scoreIncrementPool->Init();
     _toAdd = 0;
     _tl = 0;
+    _sinceNumber = 1e9f;
     _notification.clear();
 }
 
 void ScoreIncrementDisplayMgr::Update() {
-    _tl -= scene().clock().deltaTime();
+    const float dt = scene().clock().deltaTime();
+    _tl -= dt;
+    _sinceNumber += dt;
     if (_tl >= 0) return;
-    if (_toAdd > 0) {
+    if (_toAdd > 0 && _sinceNumber >= numberSpacing) {
         if (auto* p =
                 scoreIncrementPool ? scoreIncrementPool->Get<ScoreIncrementOutput>() : nullptr)
             p->Init(_toAdd);
         _toAdd = 0;
+        _sinceNumber = 0;
     }
     if (!_notification.empty()) {
         if (auto* p =

@@ -75,6 +75,23 @@ TEST(ScorePopups, RequestsWithinATickCollapseIntoTheLastAndZeroShowsNothing) {
     EXPECT_FLOAT_EQ(p.Shown()[2]->fontSize, 170);
 }
 
+TEST(ScorePopups, SpacedNumbersKeepTheLatestValueUntilTheirTurn) {
+    Popups p;
+    p.mgr->numberSpacing = 0.25f;
+    p.mgr->AddIncrement(2);
+    p.scene.Frame(0.01f);
+    ASSERT_EQ(p.Shown().size(), 1u);
+    for (int value : {3, 4, 5}) {
+        p.mgr->AddIncrement(value);
+        p.scene.Frame(0.05f);
+    }
+    EXPECT_EQ(p.Shown().size(), 1u) << "0.15 s after the first";
+    p.scene.Frame(0.05f);
+    p.scene.Frame(0.05f);
+    ASSERT_EQ(p.Shown().size(), 2u);
+    EXPECT_EQ(p.Shown()[1]->text, "+5");
+}
+
 TEST(ScorePopups, APopupRisesFadesAndGoesBackAfterASecond) {
     Popups p;
     p.mgr->AddIncrement(12);

@@ -15,6 +15,7 @@
 // next step if the two still touch). The collider reported for a body of
 // more than 32 pieces is its first one: such bodies are stored as nested
 // groups of nearby pieces, which Bullet does not name in its contacts.
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -67,9 +68,11 @@ private:
     int _childIndex = -1;
     bool _appliedTrigger = false;
     bool _dirty = false;
-    unsigned _seenVersion = 0;
-    unsigned _relativeVersion = 0;  // own version minus the owner's
-    unsigned _generation = 0;       // bumped when re-parented: overlaps restart
+    std::uint64_t _seenVersion = 0;
+    std::uint64_t _relativeVersion = 0;  // own version below the owner's transform
+    std::uint64_t _scanOrder = 0;        // registration order: the scan's order
+    bool _scanned = false;               // in the world's list of attached colliders
+    unsigned _generation = 0;            // bumped when re-parented: overlaps restart
 };
 
 }  // namespace engine

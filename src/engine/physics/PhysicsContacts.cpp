@@ -44,7 +44,7 @@ int PhysicsWorld::NewContacts(float minImpulse, Contact* out, int capacity) {
             --at;
         }
         out[at] = {BodyOf(m->getBody0()), BodyOf(m->getBody1()), impulse,
-                   bt::FromBt(best->getPositionWorldOnB())};
+                   ToWorldPoint(bt::FromBt(best->getPositionWorldOnB()))};
         count = std::min(count + 1, capacity);
     }
     return count;

@@ -62,8 +62,13 @@ struct BulletParts {
     std::vector<std::unique_ptr<btCollisionShape>> retired;
 };
 
-PhysicsWorld::PhysicsWorld() : _bt(std::make_unique<BulletParts>()) {
-    _bt->world.setGravity(btVector3(0, -9.81f, 0));
+PhysicsWorld::PhysicsWorld()
+    : _bt(std::make_unique<BulletParts>()),
+      _framePose(std::make_unique<btTransform>(btTransform::getIdentity())) {
+    _bt->world.setGravity(ToBt(_gravity));
+    // Static and sleeping objects keep their bounds until placed anew (every
+    // placement below updates them itself).
+    _bt->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -86,8 +91,20 @@ PhysicsWorld* PhysicsWorld::Of(Scene& scene) {
     return dynamic_cast<PhysicsWorld*>(scene.physics());
 }
 
-Vec3 PhysicsWorld::gravity() const { return FromBt(_bt->world.getGravity()); }
-void PhysicsWorld::SetGravity(const Vec3& g) { _bt->world.setGravity(ToBt(g)); }
+Vec3 PhysicsWorld::gravity() const { return _gravity; }
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    _gravity = g;
+    ApplyGravity();
+}
+
+// Gravity in the simulation's axes, on the world and on every body (Bullet
+// itself skips sleeping ones).
+void PhysicsWorld::ApplyGravity() {
+    const btVector3 g = ToBt(ToSimAxes(_gravity));
+    _bt->world.setGravity(g);
+    for (RigidBody* b : _bodies)
+        if (!b->_appliedKinematic && b->useGravity) b->_body->setGravity(g);
+}
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return _bt->world; }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
@@ -103,11 +120,19 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
 }
 
 void PhysicsWorld::Step(float dt) {
+    RigidBody* const frame =
+        simulateInFrame && frameInertia == 0 && maxCarriedSpeed == 0 ? ChosenFrame() : nullptr;
+    // The frame turned: what does not ride on it keeps its world pose.
+    if (frame && frame == _frame && _frame->transform()->version() != _frameSeenVersion)
+        MoveFrame(_frame);
     ScanColliders();
     ResolveDirtyColliders();
     RebuildDirtyBodies();
     _bt->retired.clear();
     SyncBodies(dt);
+    // A new frame is taken once this step's carrying is done; every body
+    // keeps its world pose and velocity across the change.
+    if (frame != _frame) MoveFrame(frame);
     for (SpringJoint* j : _joints) {
         if (!j->_self) j->_self = j->gameObject()->GetComponent<RigidBody>();
         j->Apply();
@@ -117,11 +142,126 @@ void PhysicsWorld::Step(float dt) {
     UpdateTriggers();
 }
 
+// ---- the simulation's frame ----
+
+btTransform PhysicsWorld::ToSim(const btTransform& world) const {
+    return _frame ? _framePose->inverseTimes(world) : world;
+}
+
+btTransform PhysicsWorld::ToWorld(const btTransform& sim) const {
+    return _frame ? *_framePose * sim : sim;
+}
+
+Vec3 PhysicsWorld::ToSimAxes(const Vec3& world) const {
+    return _frame ? FromBt(_framePose->getBasis().transpose() * ToBt(world)) : world;
+}
+
+Vec3 PhysicsWorld::ToWorldAxes(const Vec3& sim) const {
+    return _frame ? FromBt(_framePose->getBasis() * ToBt(sim)) : sim;
+}
+
+Vec3 PhysicsWorld::ToWorldPoint(const Vec3& sim) const {
+    return _frame ? FromBt(*_framePose * ToBt(sim)) : sim;
+}
+
+// The nearest body up the parents, if it is kinematic: the one a carried
+// body rides on. Cached until the parent or the set of bodies changes.
+RigidBody* PhysicsWorld::CarrierOf(RigidBody* b) {
+    if (b->_appliedKinematic || !b->carriedByParent) return nullptr;
+    Transform* parent = b->transform()->parent();
+    if (b->_carrierParent == parent && b->_carrierEpoch == _bodiesEpoch) return b->_carrier;
+    b->_carrierParent = parent;
+    b->_carrierEpoch = _bodiesEpoch;
+    b->_carrier = nullptr;
+    for (Transform* t = parent; t; t = t->parent())
+        if (auto* o = t->gameObject()->GetComponent<RigidBody>(); o && o->_inWorld) {
+            if (o->_appliedKinematic) b->_carrier = o;
+            break;
+        }
+    return b->_carrier;
+}
+
+// The kinematic body carrying the most bodies (the first on a tie).
+RigidBody* PhysicsWorld::ChosenFrame() {
+    _carriers.clear();
+    for (RigidBody* b : _bodies) {
+        RigidBody* c = CarrierOf(b);
+        if (!c) continue;
+        auto it = std::find_if(_carriers.begin(), _carriers.end(),
+                               [c](const auto& e) { return e.first == c; });
+        if (it == _carriers.end())
+            _carriers.emplace_back(c, 1);
+        else
+            ++it->second;
+    }
+    RigidBody* best = nullptr;
+    int most = 0;
+    for (const auto& [c, n] : _carriers)
+        if (n > most) {
+            best = c;
+            most = n;
+        }
+    return best;
+}
+
+// Takes frame (or none) at its current pose. Bodies riding on an unchanged
+// frame move with it; everything else keeps its world pose and velocity.
+void PhysicsWorld::MoveFrame(RigidBody* frame) {
+    const bool same = frame == _frame;
+    // Pieces move between the old frame's compound and standing alone in
+    // the new one at the next step.
+    if (!same && _frame && _frame->_inWorld) MarkSubtreeDirty(_frame);
+    if (!same && frame) MarkSubtreeDirty(frame);
+    const btTransform next = frame ? ObjectPose(frame->transform()) : btTransform::getIdentity();
+    const btTransform change = next.inverseTimes(*_framePose);
+    const btQuaternion turn = change.getRotation();
+    _frame = frame;
+    *_framePose = next;
+    _frameSeenVersion = frame ? frame->transform()->version() : 0;
+    for (RigidBody* b : _bodies) {
+        if (b == frame) {
+            b->_body->setWorldTransform(btTransform::getIdentity());
+            b->_body->setInterpolationWorldTransform(btTransform::getIdentity());
+            continue;
+        }
+        if (same && CarrierOf(b) == frame) {
+            // Its gravity turned: awake, as a body carried by a turn is.
+            b->_body->activate(true);
+            continue;
+        }
+        Reexpress(*b->_body, change, turn);
+    }
+    for (Collider* c : _attached) {
+        if (!c->_standalone || (same && InsideFrame(c->transform()))) continue;
+        c->_standalone->setWorldTransform(change * c->_standalone->getWorldTransform());
+        _bt->world.updateSingleAabb(c->_standalone.get());
+    }
+    ApplyGravity();
+}
+
+void PhysicsWorld::Reexpress(btRigidBody& body, const btTransform& change,
+                             const btQuaternion& turn) {
+    const btTransform pose = change * body.getWorldTransform();
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.setLinearVelocity(quatRotate(turn, body.getLinearVelocity()));
+    body.setAngularVelocity(quatRotate(turn, body.getAngularVelocity()));
+    if (!body.isActive() && body.getBroadphaseHandle()) _bt->world.updateSingleAabb(&body);
+}
+
+bool PhysicsWorld::InsideFrame(const Transform* t) const {
+    const Transform* f = _frame ? _frame->transform() : nullptr;
+    for (; t; t = t->parent())
+        if (t == f) return true;
+    return false;
+}
+
 // ---- colliders ----
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (c->_world != this) {
         c->_world = this;
+        c->_scanOrder = _nextScanOrder++;
         _colliders.push_back(c);
     }
     MarkDirty(c);
@@ -138,26 +278,55 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
     if (c->_shape) _bt->retired.push_back(std::move(c->_shape));
     std::erase(_colliders, c);
     std::erase(_dirty, c);
+    if (c->_scanned) std::erase(_attached, c);
+    c->_scanned = false;
     c->_world = nullptr;
     _triggers.Forget(c);
 }
 
+void PhysicsWorld::ListAttached(Collider* c) {
+    if (c->_scanned) return;
+    c->_scanned = true;
+    if (!_attached.empty() && _attached.back()->_scanOrder > c->_scanOrder) _attachedTidy = false;
+    _attached.push_back(c);
+}
+
+void PhysicsWorld::TidyAttached() {
+    if (_attachedTidy) return;
+    std::erase_if(_attached, [](Collider* c) {
+        const bool gone = !c->_owner && !c->_standalone;
+        if (gone) c->_scanned = false;
+        return gone;
+    });
+    std::sort(_attached.begin(), _attached.end(),
+              [](const Collider* a, const Collider* b) { return a->_scanOrder < b->_scanOrder; });
+    _attachedTidy = true;
+}
+
+// Only colliders placed in Bullet are looked at (hundreds of the thousands
+// the pools hold); the others are resolved when they are marked dirty.
 void PhysicsWorld::ScanColliders() {
-    for (Collider* c : _colliders) {
+    TidyAttached();
+    for (Collider* c : _attached) {
         if (!c->_owner && !c->_standalone) continue;
         if (c->isTrigger != c->_appliedTrigger) {
             MarkDirty(c);
             continue;
         }
-        const unsigned v = c->transform()->version();
-        if (v == c->_seenVersion) continue;
-        c->_seenVersion = v;
         if (c->_owner) {
-            // Moving the body moves its pieces by as many versions.
-            const unsigned relative = v - c->_owner->transform()->version();
+            // Moving the body alone leaves its pieces where they are in it.
+            const std::uint64_t relative = c->transform()->VersionBelow(c->_owner->transform());
             if (relative == c->_relativeVersion) continue;
             c->_relativeVersion = relative;
+            c->_seenVersion = c->transform()->version();
             c->_owner->_shapeDirty = true;
+        } else {
+            // Inside the frame only a move relative to it counts.
+            const Transform* t = c->transform();
+            const std::uint64_t v =
+                _frame && InsideFrame(t) ? t->VersionBelow(_frame->transform()) : t->version();
+            if (v == c->_seenVersion) continue;
+            c->_seenVersion = v;
         }
         if (c->transform()->lossyScale() != c->_scale)
             MarkDirty(c);
@@ -188,6 +357,9 @@ void PhysicsWorld::Resolve(Collider* c) {
     const Vec3 scale = c->transform()->lossyScale();
     RigidBody* owner = c->isTrigger ? nullptr : FindOwner(c);
     if (owner && !owner->_inWorld) owner = nullptr;
+    // The frame's pieces stand alone: static in its frame, each found by the
+    // broadphase itself rather than through one compound of them all.
+    if (owner && owner == _frame) owner = nullptr;
     const bool placed = owner ? c->_owner == owner : c->_standalone != nullptr;
     if (placed && c->_shape && scale == c->_scale && c->isTrigger == c->_appliedTrigger) return;
     Detach(c);
@@ -206,6 +378,7 @@ void PhysicsWorld::Resolve(Collider* c) {
 }
 
 void PhysicsWorld::Detach(Collider* c) {
+    if (c->_owner || c->_standalone) _attachedTidy = false;
     if (RigidBody* owner = c->_owner) {
         std::erase(owner->_colliders, c);
         owner->_shapeDirty = true;
@@ -224,7 +397,8 @@ void PhysicsWorld::Attach(Collider* c, RigidBody* owner) {
     owner->_shapeDirty = true;
     c->_owner = owner;
     c->_seenVersion = c->transform()->version();
-    c->_relativeVersion = c->_seenVersion - owner->transform()->version();
+    c->_relativeVersion = c->transform()->VersionBelow(owner->transform());
+    ListAttached(c);
 }
 
 void PhysicsWorld::AttachStandalone(Collider* c) {
@@ -236,18 +410,21 @@ void PhysicsWorld::AttachStandalone(Collider* c) {
     o.setCollisionFlags(flags);
     o.setUserPointer(c);
     o.setUserIndex(kColliderObject);
-    o.setWorldTransform(ColliderPose(c->transform(), c->_offset));
+    o.setWorldTransform(ToSim(ColliderPose(c->transform(), c->_offset)));
     if (c->_appliedTrigger) {
         _bt->world.addCollisionObject(&o, kTriggerGroup, kTriggerMask);
         ++_triggerCount;
     } else {
         _bt->world.addCollisionObject(&o, kStaticGroup, kStaticMask);
     }
-    c->_seenVersion = c->transform()->version();
+    const Transform* t = c->transform();
+    c->_seenVersion =
+        _frame && InsideFrame(t) ? t->VersionBelow(_frame->transform()) : t->version();
+    ListAttached(c);
 }
 
 void PhysicsWorld::PlaceStandalone(Collider* c) {
-    c->_standalone->setWorldTransform(ColliderPose(c->transform(), c->_offset));
+    c->_standalone->setWorldTransform(ToSim(ColliderPose(c->transform(), c->_offset)));
     _bt->world.updateSingleAabb(c->_standalone.get());
 }
 
@@ -266,13 +443,15 @@ void PhysicsWorld::AddBody(RigidBody* b) {
     if (b->_inWorld) return;
     b->_world = this;
     btRigidBody& body = *b->_body;
-    const btTransform pose = ObjectPose(b->transform());
+    const btTransform pose = ToSim(ObjectPose(b->transform()));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    body.setLinearVelocity(ToBt(b->_pendingVelocity));
-    body.setAngularVelocity(ToBt(b->_pendingAngularVelocity));
+    body.setLinearVelocity(ToBt(ToSimAxes(b->_pendingVelocity)));
+    body.setAngularVelocity(ToBt(ToSimAxes(b->_pendingAngularVelocity)));
     body.clearForces();
     b->_inWorld = true;
+    b->_frameVersion = 0;  // a rider is placed from its transform at the next step
+    ++_bodiesEpoch;
     b->_shapeDirty = true;
     b->_frameVelocity = Vec3(0);
     _bodies.push_back(b);
@@ -282,6 +461,8 @@ void PhysicsWorld::AddBody(RigidBody* b) {
 
 void PhysicsWorld::RemoveBody(RigidBody* b) {
     if (!b->_inWorld) return;
+    if (b == _frame) MoveFrame(nullptr);  // the others back to world space first
+    ++_bodiesEpoch;
     btRigidBody& body = *b->_body;
     if (body.getWorldArrayIndex() >= 0) _bt->world.removeRigidBody(&body);
     b->_inWorld = false;
@@ -293,6 +474,7 @@ void PhysicsWorld::RemoveBody(RigidBody* b) {
         c->_childIndex = -1;
         MarkDirty(c);
     }
+    if (!b->_colliders.empty()) _attachedTidy = false;
     b->_colliders.clear();
     MarkSubtreeDirty(b);
 }
@@ -404,12 +586,14 @@ void PhysicsWorld::ApplySettings(RigidBody* b) {
     if (!b->_colliders.empty()) body.getCollisionShape()->getBoundingSphere(centre, radius);
     body.setCcdMotionThreshold(b->continuousCollision ? radius : 0);
     body.setCcdSweptSphereRadius(b->continuousCollision ? radius * 0.9f : 0);
+    if (b->_appliedKinematic != b->isKinematic) ++_bodiesEpoch;
     b->_appliedKinematic = b->isKinematic;
     b->_appliedMass = b->mass;
 }
 
 void PhysicsWorld::InsertBody(RigidBody* b) {
     btRigidBody& body = *b->_body;
+    if (b == _frame && b->_colliders.empty()) return;  // nothing of it left to collide
     if (b->_appliedKinematic)
         _bt->world.addRigidBody(&body, kStaticGroup, kStaticMask);
     else
@@ -419,12 +603,35 @@ void PhysicsWorld::InsertBody(RigidBody* b) {
 void PhysicsWorld::SyncBodies(float dt) {
     for (RigidBody* b : _bodies) {
         if (b->isKinematic != b->_appliedKinematic || b->mass != b->_appliedMass) {
-            _bt->world.removeRigidBody(b->_body.get());
+            if (b->_body->getWorldArrayIndex() >= 0) _bt->world.removeRigidBody(b->_body.get());
             ApplySettings(b);
             InsertBody(b);
         }
-        SyncBody(b, dt);
+        if (b == _frame) {
+            b->_frameVelocity = Vec3(0);  // held at the origin of its own frame
+            continue;
+        }
+        if (_frame && CarrierOf(b) == _frame)
+            SyncRider(b);
+        else
+            SyncBody(b, dt);
     }
+}
+
+// A body riding on the frame is where Bullet has it unless it was moved
+// relative to the frame (by hand, or just added).
+void PhysicsWorld::SyncRider(RigidBody* b) {
+    b->_frameVelocity = Vec3(0);
+    const Transform* t = b->transform();
+    const std::uint64_t v = t->VersionBelow(_frame->transform());
+    if (v == b->_frameVersion) return;
+    btRigidBody& body = *b->_body;
+    const btTransform pose = ToSim(ObjectPose(t));
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.activate(true);
+    b->_frameVersion = v;
+    RememberPose(b);
 }
 
 void PhysicsWorld::SyncBody(RigidBody* b, float dt) {
@@ -448,7 +655,7 @@ void PhysicsWorld::SyncBody(RigidBody* b, float dt) {
         Carry(b, dt);
     else
         b->_frameVelocity = Vec3(0);
-    const btTransform pose = ObjectPose(t);
+    const btTransform pose = ToSim(ObjectPose(t));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     if (!b->_appliedKinematic) body.activate(true);
@@ -471,7 +678,7 @@ void PhysicsWorld::Carry(RigidBody* b, float dt) {
         b->_frameVelocity = Vec3(0);  // touched but not moved
         return;
     }
-    const Vec3 oldVelocity = FromBt(body.getLinearVelocity());
+    const Vec3 oldVelocity = ToWorldAxes(FromBt(body.getLinearVelocity()));
     Vec3 v = dq * oldVelocity;
     const Vec3 omega = RotationRate(dq, dt);
     const Vec3 frameVelocity =
@@ -483,8 +690,8 @@ void PhysicsWorld::Carry(RigidBody* b, float dt) {
     const float speed = glm::length(v);
     if (maxCarriedSpeed > 0 && speed > maxCarriedSpeed) v *= maxCarriedSpeed / speed;
     b->_frameVelocity = frameVelocity;
-    body.setLinearVelocity(ToBt(v));
-    body.setAngularVelocity(ToBt(dq * FromBt(body.getAngularVelocity())));
+    body.setLinearVelocity(ToBt(ToSimAxes(v)));
+    body.setAngularVelocity(ToBt(ToSimAxes(dq * ToWorldAxes(FromBt(body.getAngularVelocity())))));
 }
 
 void PhysicsWorld::RememberPose(RigidBody* b) {
@@ -505,7 +712,7 @@ void PhysicsWorld::WriteBack() {
     for (RigidBody* b : _bodies) {
         const btRigidBody& body = *b->_body;
         if (b->_appliedKinematic || !body.isActive()) continue;
-        const btTransform& pose = body.getWorldTransform();
+        const btTransform pose = ToWorld(body.getWorldTransform());
         Vec3 position = FromBt(pose.getOrigin());
         Quat rotation = FromBt(pose.getRotation());
         Transform* t = b->transform();
@@ -520,6 +727,7 @@ void PhysicsWorld::WriteBack() {
         }
         t->SetLocalPositionAndRotation(position, rotation);
         RememberPose(b);
+        if (_frame) b->_frameVersion = t->VersionBelow(_frame->transform());
     }
 }
 

@@ -13,7 +13,22 @@
 // Moving frame for a turning maze: give the maze a kinematic RigidBody (its
 // pieces' colliders become one compound) and parent the balls under it.
 // `frameInertia` and `maxCarriedSpeed` tune how the balls feel the turn.
+//
+// With neither, `simulateInFrame` runs the simulation in the frame of the
+// kinematic body that carries the most bodies: Bullet holds that body's
+// pieces still as static colliders and the bodies riding on it in its own
+// coordinates, and gravity turns instead (the same motion as carrying them,
+// since a carried body's velocity turns with its frame). A turn then moves
+// nothing in Bullet; only what is not riding on the frame (other bodies,
+// static colliders outside it) is placed anew. Poses and velocities seen
+// through the engine stay in world space. Off by default: on the boss maze
+// it steps 500 turning balls in about 0.85 of the time (0.7 at the 95th
+// percentile), but led by the solver the balls drained differently and
+// passed a wall in more runs than when carried in world space
+// (bench_physics --candidates).
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/TriggerTracker.h"
@@ -23,6 +38,9 @@
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btCompoundShape;
+class btQuaternion;
+class btRigidBody;
+class btTransform;
 
 namespace engine {
 
@@ -53,6 +71,9 @@ public:
     // Speed limit of carried bodies relative to their frame, applied when
     // the frame moves (0: none).
     float maxCarriedSpeed = 0;
+    // Simulate in the carrying body's frame when the two settings above allow
+    // it (off: every body in world coordinates, carried step by step).
+    bool simulateInFrame = false;
 
     void Step(float dt) override;
 
@@ -64,8 +85,11 @@ public:
         int overlaps = 0;        // current trigger overlaps
     };
     Stats stats() const;
-    // Direct access for benchmarks and diagnostics.
+    // Direct access for benchmarks and diagnostics (coordinates are those of
+    // frameBody(), if any).
     btDiscreteDynamicsWorld& bullet();
+    // The kinematic body whose frame the simulation runs in, or nullptr.
+    const RigidBody* frameBody() const { return _frame; }
 
     // Contacts that began in the last step (sounds of impacts), read from
     // Bullet's contact manifolds; see PhysicsContacts.cpp.
@@ -93,7 +117,23 @@ private:
     void AddJoint(SpringJoint* j);
     void RemoveJoint(SpringJoint* j);
 
+    // Between world space and the simulation's frame.
+    btTransform ToSim(const btTransform& world) const;
+    btTransform ToWorld(const btTransform& sim) const;
+    Vec3 ToSimAxes(const Vec3& world) const;
+    Vec3 ToWorldAxes(const Vec3& sim) const;
+    Vec3 ToWorldPoint(const Vec3& sim) const;
+    RigidBody* CarrierOf(RigidBody* b);
+    RigidBody* ChosenFrame();
+    void MoveFrame(RigidBody* frame);
+    void Reexpress(btRigidBody& body, const btTransform& change, const btQuaternion& turn);
+    void ApplyGravity();
+    bool InsideFrame(const Transform* t) const;
+    void SyncRider(RigidBody* b);
+
     void ScanColliders();
+    void ListAttached(Collider* c);
+    void TidyAttached();
     void ResolveDirtyColliders();
     void Resolve(Collider* c);
     void Detach(Collider* c);
@@ -117,11 +157,22 @@ private:
 
     std::unique_ptr<BulletParts> _bt;
     std::vector<Collider*> _colliders;
+    // Colliders placed in Bullet (in a body or on their own), the only ones
+    // a step looks at; kept in registration order, tidied lazily.
+    std::vector<Collider*> _attached;
+    bool _attachedTidy = true;
+    std::uint64_t _nextScanOrder = 0;
     std::vector<Collider*> _dirty;
     std::vector<RigidBody*> _bodies;
     std::vector<SpringJoint*> _joints;
     TriggerTracker _triggers;
     int _triggerCount = 0;
+    Vec3 _gravity{0, -9.81f, 0};  // world space
+    RigidBody* _frame = nullptr;
+    std::unique_ptr<btTransform> _framePose;            // world pose of the frame (identity: none)
+    std::uint64_t _frameSeenVersion = 0;                // of the frame's transform when placed
+    std::vector<std::pair<RigidBody*, int>> _carriers;  // riders per carrier, this step
+    std::uint64_t _bodiesEpoch = 1;                     // bumped when bodies come or go
 };
 
 }  // namespace engine

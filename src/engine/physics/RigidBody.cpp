@@ -34,7 +34,7 @@ void RigidBody::OnDestroy() {
 }
 
 Vec3 RigidBody::velocity() const {
-    return _inWorld ? FromBt(_body->getLinearVelocity()) : _pendingVelocity;
+    return _inWorld ? _world->ToWorldAxes(FromBt(_body->getLinearVelocity())) : _pendingVelocity;
 }
 
 void RigidBody::SetVelocity(const Vec3& v) {
@@ -42,12 +42,13 @@ void RigidBody::SetVelocity(const Vec3& v) {
         _pendingVelocity = v;
         return;
     }
-    _body->setLinearVelocity(ToBt(v));
+    _body->setLinearVelocity(ToBt(_world->ToSimAxes(v)));
     if (v != Vec3(0)) _body->activate(true);
 }
 
 Vec3 RigidBody::angularVelocity() const {
-    return _inWorld ? FromBt(_body->getAngularVelocity()) : _pendingAngularVelocity;
+    return _inWorld ? _world->ToWorldAxes(FromBt(_body->getAngularVelocity()))
+                    : _pendingAngularVelocity;
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& w) {
@@ -55,13 +56,13 @@ void RigidBody::SetAngularVelocity(const Vec3& w) {
         _pendingAngularVelocity = w;
         return;
     }
-    _body->setAngularVelocity(ToBt(w));
+    _body->setAngularVelocity(ToBt(_world->ToSimAxes(w)));
     if (w != Vec3(0)) _body->activate(true);
 }
 
 void RigidBody::AddForce(const Vec3& force) {
     if (!_inWorld) return;
-    _body->applyCentralForce(ToBt(force));
+    _body->applyCentralForce(ToBt(_world->ToSimAxes(force)));
     _body->activate(true);
 }
 

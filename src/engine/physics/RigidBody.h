@@ -26,6 +26,7 @@
 // the simulation with its contacts; enabling it puts it back where its
 // transform is, at rest unless a velocity was set meanwhile. The fields are
 // read at every step.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -88,13 +89,19 @@ private:
     Vec3 _pendingAngularVelocity{0};
     // Pose as last written to the transform: tells a carried body from one
     // moved by hand.
-    unsigned _writtenVersion = 0;
+    std::uint64_t _writtenVersion = 0;
     Transform* _writtenParent = nullptr;
     Vec3 _writtenLocalPosition{0};
     Quat _writtenLocalRotation{1, 0, 0, 0};
     Vec3 _parentPosition{0};
     Quat _parentRotation{1, 0, 0, 0};
     Vec3 _frameVelocity{0};  // velocity of the carrying frame at the body
+    // The kinematic body it rides on (nearest one up the parents), worked
+    // out for _carrierParent and the world's body epoch _carrierEpoch.
+    RigidBody* _carrier = nullptr;
+    Transform* _carrierParent = nullptr;
+    std::uint64_t _carrierEpoch = 0;
+    std::uint64_t _frameVersion = 0;  // transform's version below the frame, as written
 };
 
 }  // namespace engine

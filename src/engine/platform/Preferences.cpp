@@ -563,6 +563,18 @@ void Preferences::WriteText(const std::string& key, const std::string& value) {
     StepWrite(g_store.putText, key);
 }
 
+void Preferences::RemoveText(const std::string& key) {
+    g_store.texts.erase(key);
+    if (!g_store.db) return;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(g_store.db, "DELETE FROM texts WHERE key=?1", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return;
+    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    StepWrite(st, key);
+    sqlite3_finalize(st);
+}
+
 Preferences::Transaction::Transaction() : _began(false) {
     if (!g_store.db) return;
     _began = g_store.transactionDepth > 0 || Exec(g_store.db, "BEGIN IMMEDIATE;") == SQLITE_OK;

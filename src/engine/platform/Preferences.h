@@ -47,6 +47,7 @@ public:
 
     static std::optional<std::string> ReadText(const std::string& key);
     static void WriteText(const std::string& key, const std::string& value);
+    static void RemoveText(const std::string& key);
 
     // Groups the writes made while it lives into one commit.
     class Transaction {

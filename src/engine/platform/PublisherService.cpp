@@ -118,6 +118,17 @@ void PublisherService::OverrideCohort(const std::string& cohort) {
     Preferences::WriteText(kOverrideKey, cohort);
 }
 
+std::optional<std::string> PublisherService::CohortOverride() {
+    RequestCohort();
+    return g_override;
+}
+
+void PublisherService::ClearCohortOverride() {
+    g_override.reset();
+    g_overrideLoaded = true;
+    Preferences::RemoveText(kOverrideKey);
+}
+
 void PublisherService::SetLaunchCohort(std::optional<std::string> cohort) {
     g_launch = std::move(cohort);
     g_overrideLoaded = false;

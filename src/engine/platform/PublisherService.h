@@ -74,6 +74,9 @@ public:
     static std::optional<std::string> RequestCohort();
     // Developer panel: replaces the cohort text and keeps it across restarts.
     static void OverrideCohort(const std::string& cohort);
+    // The stored override, if any; clearing it brings back the launch cohort.
+    static std::optional<std::string> CohortOverride();
+    static void ClearCohortOverride();
     // Start-up: the command line's cohort, unless an override was stored.
     static void SetLaunchCohort(std::optional<std::string> cohort);
     // Tests: forget the launch cohort and the stored override, and return

@@ -6,9 +6,13 @@
 
 namespace engine {
 
+// Walks the scene's live cameras only (one or two), never all objects.
 Camera* Camera::Main(const Scene& scene) {
-    SceneObject* o = scene.FindWithTag("MainCamera");
-    return o ? o->GetComponent<Camera>() : nullptr;
+    Camera* found = nullptr;
+    scene.ForEach<Camera>([&](Camera& c) {
+        if (!found && c.gameObject()->tag == "MainCamera") found = &c;
+    });
+    return found;
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const {

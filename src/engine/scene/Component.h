@@ -68,6 +68,12 @@ private:
     bool _destroyed = false;
     bool _inLive = false;    // listed in the scene's live list
     std::uint64_t _seq = 0;  // creation order: the order of the frame's calls
+    // Scene type lists (see Scene::ForEach): the slots this component's type
+    // matches, worked out for the first _slotsKnown slots, and the lists
+    // that hold it now.
+    std::uint64_t _typeMask = 0;
+    std::uint64_t _listedMask = 0;
+    std::uint32_t _slotsKnown = 0;
 };
 
 }  // namespace engine

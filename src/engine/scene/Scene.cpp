@@ -1,6 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 
 namespace engine {
 
@@ -8,6 +10,24 @@ static std::map<std::string, Scene::Builder>& Builders() {
     static std::map<std::string, Scene::Builder> builders;
     return builders;
 }
+
+namespace type_slots {
+
+static std::vector<Match>& Slots() {
+    static std::vector<Match> slots;
+    return slots;
+}
+
+int Register(Match match) {
+    Slots().push_back(match);
+    // Components keep their slots in a 64-bit mask.
+    if (Slots().size() > 64) std::abort();
+    return static_cast<int>(Slots().size() - 1);
+}
+
+const std::vector<Match>& All() { return Slots(); }
+
+}  // namespace type_slots
 
 void Scene::RegisterBuilder(const std::string& name, Builder builder) {
     Builders()[name] = std::move(builder);
@@ -100,8 +120,72 @@ void Scene::ForLive(Call call) {
     }
 }
 
+// ---- live components by type ----
+
+std::uint64_t Scene::TypeMask(Component* c) {
+    const auto& slots = type_slots::All();
+    for (auto s = c->_slotsKnown; s < slots.size(); ++s)
+        if (slots[s](c)) c->_typeMask |= std::uint64_t{1} << s;
+    c->_slotsKnown = static_cast<std::uint32_t>(slots.size());
+    return c->_typeMask;
+}
+
+// The first walk of a type lists its live components once; from then on
+// Enable adds to the list and the walks drop what was disabled.
+Scene::TypeList& Scene::LiveOfType(int slot) const {
+    const auto index = static_cast<size_t>(slot);
+    if (index >= _types.size()) _types.resize(index + 1);
+    if (!_types[index]) _types[index] = std::make_unique<TypeList>();
+    TypeList& list = *_types[index];
+    if (!list.built) {
+        list.built = true;
+        const std::uint64_t bit = std::uint64_t{1} << slot;
+        for (Component* c : _components)
+            if (c->_live && !c->_destroyed && (TypeMask(c) & bit)) {
+                list.items.push_back(c);
+                c->_listedMask |= bit;
+            }
+    } else if (!list.tidy && list.walking == 0) {
+        TidyTypeList(list, slot);
+    }
+    return list;
+}
+
+void Scene::TidyTypeList(TypeList& list, int slot) const {
+    const std::uint64_t bit = std::uint64_t{1} << slot;
+    std::erase_if(list.items, [bit](Component* c) {
+        const bool gone = !c->_live || c->_destroyed;
+        if (gone) c->_listedMask &= ~bit;
+        return gone;
+    });
+    std::sort(list.items.begin(), list.items.end(),
+              [](const Component* a, const Component* b) { return a->_seq < b->_seq; });
+    list.tidy = true;
+}
+
+// Before destroyed components are freed: no list may point at them.
+void Scene::TidyTypeLists() {
+    for (size_t s = 0; s < _types.size(); ++s)
+        if (_types[s] && !_types[s]->tidy) TidyTypeList(*_types[s], static_cast<int>(s));
+}
+
+void Scene::ListLive(Component* c) {
+    std::uint64_t todo = TypeMask(c) & ~c->_listedMask;
+    while (todo) {
+        const int slot = std::countr_zero(todo);
+        todo &= todo - 1;
+        const auto index = static_cast<size_t>(slot);
+        if (index >= _types.size() || !_types[index] || !_types[index]->built) continue;
+        TypeList& list = *_types[index];
+        if (!list.items.empty() && list.items.back()->_seq > c->_seq) list.tidy = false;
+        list.items.push_back(c);
+        c->_listedMask |= std::uint64_t{1} << slot;
+    }
+}
+
 void Scene::DestroyPending() {
     if (_componentsDirty) {
+        TidyTypeLists();
         _liveSorted = false;
         TidyLiveList();
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
@@ -153,6 +237,8 @@ void Scene::Clear() {
     _pendingDestroy.clear();
     _objects.clear();
     _components.clear();
+    for (auto& list : _types)
+        if (list) list->items.clear();
     _liveList.clear();
     _liveSorted = true;
     _pendingAwake.clear();
@@ -211,6 +297,7 @@ void Scene::Enable(Component* c) {
         _liveList.push_back(c);
         _liveSorted = false;
     }
+    ListLive(c);
     c->OnEnable();
     if (!c->_started && !c->_startQueued) {
         c->_startQueued = true;
@@ -222,6 +309,8 @@ void Scene::Disable(Component* c) {
     if (!c->_live) return;
     c->_live = false;
     _liveSorted = false;
+    for (std::uint64_t listed = c->_listedMask; listed; listed &= listed - 1)
+        _types[static_cast<size_t>(std::countr_zero(listed))]->tidy = false;
     _sequences.StopAll(c);
     c->OnDisable();
 }
@@ -250,7 +339,7 @@ void Scene::Frame(float dt) {
     int steps = 0;
     while (_accumulator + 1e-7 >= fixedDeltaTime) {
         if (steps == maxFixedStepsPerFrame) {
-            _accumulator = 0;
+            _accumulator = 0;  // the time not caught up is let go
             break;
         }
         _clock->BeginFixedStep(fixedDeltaTime);

@@ -4,9 +4,9 @@
 //
 // One frame (Frame):
 //   pending Awakes and Starts; as many 0.02 s fixed steps as the accumulated
-//   time asks (FixedUpdate of all, then the physics step with its trigger
-//   notifications); Starts of objects activated meanwhile; Update; sequences
-//   whose wait is over; LateUpdate; deferred destruction and scene reload.
+//   time asks, at most maxFixedStepsPerFrame (FixedUpdate of all, then the
+//   physics step with its trigger notifications); Starts of objects activated meanwhile; Update;
+//   sequences whose wait is over; LateUpdate; deferred destruction and scene reload.
 // Input is read by the caller before Frame and drawing happens after it.
 #include <functional>
 #include <map>
@@ -21,6 +21,20 @@
 namespace engine {
 
 class Scene;
+
+namespace type_slots {
+// Every component type that Scene::ForEach is asked about gets a slot, the
+// same in every scene, with the test that tells whether a component is one.
+using Match = bool (*)(const Component*);
+int Register(Match match);
+const std::vector<Match>& All();
+template <class T>
+int Of() {
+    static const int slot =
+        Register([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return slot;
+}
+}  // namespace type_slots
 
 // Builds a fresh copy of a piece of scene; the copy's root is returned.
 struct Template {
@@ -61,7 +75,11 @@ public:
     SequenceRunner& sequences() { return _sequences; }
     RenderSettings renderSettings;
     float fixedDeltaTime = 0.02f;
-    int maxFixedStepsPerFrame = 8;
+    // Catching up is capped: a slow frame runs at most this many fixed steps
+    // and drops the rest of its time, so game time slips behind the wall
+    // clock instead of the next frame inheriting more steps (and being slower
+    // still). Three steps cover frames down to 20 per second.
+    int maxFixedStepsPerFrame = 3;
     // Frame rate the game asks for (-1: platform default).
     int targetFrameRate = -1;
 
@@ -85,10 +103,20 @@ public:
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    template <class T>
-    void ForEach(const std::function<void(T&)>& fn) const {
-        for (Component* c : _components)
-            if (auto* t = dynamic_cast<T*>(c)) fn(*t);
+    // Calls fn on every live component (enabled, on an active object) that is
+    // a T, in creation order. Each type asked about keeps its own list of live
+    // components, so a walk touches only those; components enabled during
+    // the walk wait for the next one.
+    template <class T, class Fn>
+    void ForEach(Fn&& fn) const {
+        TypeList& list = LiveOfType(type_slots::Of<T>());
+        ++list.walking;
+        const size_t n = list.items.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = list.items[i];
+            if (c->_live) fn(*static_cast<T*>(c));
+        }
+        --list.walking;
     }
     const std::vector<Component*>& components() const { return _components; }
     size_t objectCount() const { return _objects.size(); }
@@ -114,6 +142,18 @@ public:
     void Disable(Component* c);
 
 private:
+    struct TypeList {
+        std::vector<Component*> items;  // live when last tidied, creation order
+        bool built = false;
+        bool tidy = true;
+        int walking = 0;
+    };
+    TypeList& LiveOfType(int slot) const;
+    void TidyTypeList(TypeList& list, int slot) const;
+    void TidyTypeLists();
+    static std::uint64_t TypeMask(Component* c);
+    void ListLive(Component* c);
+
     void RunStarts();
     void TidyLiveList();
     template <class Call>
@@ -139,6 +179,8 @@ private:
     std::string _name;
     std::string _pendingLoad;
     bool _componentsDirty = false;
+    // Live components by type slot, built on the first walk of that type.
+    mutable std::vector<std::unique_ptr<TypeList>> _types;
 };
 
 }  // namespace engine

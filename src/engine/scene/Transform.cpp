@@ -13,17 +13,13 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
-void Transform::MarkDirty() {
-    ++_version;
-    if (_dirty) {
-        // Children of a dirty transform are dirty already, but their versions
-        // must still move for observers.
-        for (Transform* c : _children) c->MarkDirty();
-        return;
-    }
-    _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
-}
+namespace {
+std::uint64_t g_lastStamp = 0;
+}  // namespace
+
+Transform::Transform(SceneObject* owner) : _owner(owner), _stamp(++g_lastStamp) {}
+
+void Transform::MarkDirty() { _stamp = ++g_lastStamp; }
 
 void Transform::DetachFromParent() {
     if (!_parent) return;
@@ -73,11 +69,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-    if (_dirty) {
+    const std::uint64_t v = version();
+    if (v != _worldVersion) {
         Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                      glm::scale(Mat4(1), _localScale);
         _world = _parent ? _parent->localToWorldMatrix() * local : local;
-        _dirty = false;
+        _worldVersion = v;
     }
     return _world;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with
 // world-space accessors. World matrices are cached and rebuilt lazily.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(SceneObject* owner) : _owner(owner) {}
+    explicit Transform(SceneObject* owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -57,9 +58,21 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
-    // Bumped whenever this transform or an ancestor moves; lets physics and
-    // rendering skip objects that did not change.
-    unsigned version() const { return _version; }
+    // Changes whenever this transform or an ancestor moves (or is
+    // re-parented) and only then; lets physics and rendering skip objects
+    // that did not change. Each change takes a new stamp from one counter,
+    // larger than any before, and the version is the largest stamp up the
+    // chain: a move costs one write however many descendants there are.
+    std::uint64_t version() const { return VersionBelow(nullptr); }
+    // The same over the chain from this transform up to ancestor, excluding
+    // it: changes when this transform moves relative to ancestor.
+    std::uint64_t VersionBelow(const Transform* ancestor) const {
+        if (this == ancestor) return 0;
+        std::uint64_t v = _stamp;
+        for (const Transform* t = _parent; t != ancestor && t; t = t->_parent)
+            v = t->_stamp > v ? t->_stamp : v;
+        return v;
+    }
 
 private:
     friend class SceneObject;
@@ -74,8 +87,8 @@ private:
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
     mutable Mat4 _world{1};
-    mutable bool _dirty = true;
-    unsigned _version = 0;
+    mutable std::uint64_t _worldVersion = 0;  // version() when _world was made
+    std::uint64_t _stamp;
 };
 
 }  // namespace engine

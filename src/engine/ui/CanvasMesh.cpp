@@ -83,6 +83,15 @@ static void AddImage(std::vector<UiVertex>& out, const Image& img, const RectTra
 static void AddText(std::vector<UiVertex>& out, const Text& text, const RectTransform& rt,
                     const Font& font, const InputField* field) {
     const auto layout = LayoutText(font, text.text, text.fontSize, rt.rect(), text.alignment);
+    if (text.shadowColor.a > 0) {
+        // The shadow fades with the text.
+        Rgba c = text.shadowColor;
+        c.a *= text.color.a;
+        const Brush shadow{&rt, c, 0, 2};
+        for (const GlyphQuad& q : layout.quads)
+            Quad(out, shadow, {q.box.min + text.shadowOffset, q.box.max + text.shadowOffset},
+                 q.uvMin, q.uvMax);
+    }
     const Brush b{&rt, text.color, 0, 2};
     for (const GlyphQuad& q : layout.quads) Quad(out, b, q.box, q.uvMin, q.uvMax);
     if (!field || !field->caretVisible()) return;

@@ -36,6 +36,9 @@ public:
     std::string text;
     float fontSize = 60;
     TextAlign alignment = TextAlign::MiddleCenter;
+    // A copy drawn first, offset in interface units: contrast on any backdrop.
+    Rgba shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{5, -5};
 };
 
 // A sprite is a texture (or part of one) shown by an image.

@@ -53,38 +53,53 @@ SceneObject* ServiceOverlays::Press(Transform* parent, Vec2 position, Vec2 size,
 
 void ServiceOverlays::Awake() {
     Transform* root = transform();
-    _banner = Element("AdBanner", root, {0.5f, 0}, {0, 70}, {1080, 140}, {0.93f, 0.93f, 0.95f, 1});
+    // Across the whole bottom edge, 140 high: the game keeps its buttons above it.
+    _banner = Element("AdBanner", root, {0.5f, 0}, {0, 70}, {0, 140}, {0.93f, 0.93f, 0.95f, 1});
+    auto* strip = _banner->GetComponent<RectTransform>();
+    strip->anchorMin = {0, 0};
+    strip->anchorMax = {1, 0};
     Caption(_banner->transform(), {0, 0}, {1000, 120}, 44, "Advertisement · simulated banner");
 
-    _promotion = Element("CrossPromotion", root, {1, 0.5f}, {-110, 330}, {180, 180},
+    // On the right edge a little above the middle: clear of the start menu's
+    // corner buttons and money, its upgrade panel and the narrow panels.
+    _promotion = Element("CrossPromotion", root, {1, 0.5f}, {-100, 140}, {180, 180},
                          {1, 0.75f, 0.3f, 1}, 40);
-    Caption(_promotion->transform(), {0, 0}, {190, 190}, 34, "More\ngames");
+    Caption(_promotion->transform(), {0, 0}, {170, 170}, 34, "More\ngames");
 
-    _privacyBanner = Element("PrivacyBanner", root, {0.5f, 1}, {0, -190}, {1000, 300}, kWhite, 40);
+    // Just above the advert banner, below every button the game shows.
+    _privacyBanner = Element("PrivacyBanner", root, {0.5f, 0}, {0, 310}, {1000, 300}, kWhite, 40);
     Caption(_privacyBanner->transform(), {0, 60}, {940, 150}, 38,
             "We show adverts and count plays to improve the game.");
     Press(_privacyBanner->transform(), {0, -80}, {300, 100}, {0.24f, 0.55f, 1, 1}, "OK",
           [] { PublisherService::AnswerPrivacyBanner(); });
 
-    _privacySettings = Element("PrivacySettings", root, kCentre, {0, 0}, {900, 700}, kWhite, 50);
-    Caption(_privacySettings->transform(), {0, 200}, {840, 120}, 60, "Privacy settings");
-    Caption(_privacySettings->transform(), {0, 40}, {840, 160}, 40,
+    // Panels over a shade of the whole screen: the game under them is out of reach.
+    auto modal = [&](const char* name, SceneObject*& shade) {
+        shade = Element(name, root, kCentre, {0, 0}, {0, 0}, {0, 0, 0, 0.5f});
+        shade->GetComponent<RectTransform>()->Stretch();
+        return Element("Card", shade->transform(), kCentre, {0, 0}, {900, 700}, kWhite, 50)
+            ->transform();
+    };
+    Transform* privacy = modal("PrivacySettings", _privacySettings);
+    Caption(privacy, {0, 200}, {840, 120}, 60, "Privacy settings");
+    Caption(privacy, {0, 40}, {840, 160}, 40,
             "Adverts and play statistics stay on this device in this version.");
-    Press(_privacySettings->transform(), {0, -220}, {360, 120}, {0.24f, 0.55f, 1, 1}, "Close",
+    Press(privacy, {0, -220}, {360, 120}, {0.24f, 0.55f, 1, 1}, "Close",
           [] { PublisherService::ClosePrivacySettings(); });
 
-    _advert = Element("Advert", root, kCentre, {0, 0}, {1080, 4000}, {0.05f, 0.06f, 0.1f, 0.96f});
-    _advertTitle = Caption(_advert->transform(), {0, 200}, {1000, 160}, 90, "Advertisement");
+    _advert = Element("Advert", root, kCentre, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.1f, 0.96f});
+    _advert->GetComponent<RectTransform>()->Stretch();
+    _advertTitle = Caption(_advert->transform(), {0, 200}, {1000, 160}, 72, "Advertisement");
     _advertTitle->color = kWhite;
     _countdown = Caption(_advert->transform(), {0, 20}, {1000, 120}, 60, "");
     _countdown->color = {0.8f, 0.8f, 0.85f, 1};
     _close = Press(_advert->transform(), {0, -240}, {360, 120}, {0.9f, 0.3f, 0.3f, 1}, "Close",
                    [] { PublisherService::CloseAd(); });
 
-    _leaderboard = Element("Leaderboard", root, kCentre, {0, 0}, {900, 700}, kWhite, 50);
-    Caption(_leaderboard->transform(), {0, 200}, {840, 120}, 64, "Leaderboard");
-    _topScore = Caption(_leaderboard->transform(), {0, 30}, {840, 140}, 56, "");
-    Press(_leaderboard->transform(), {0, -220}, {360, 120}, {0.24f, 0.55f, 1, 1}, "Close",
+    Transform* board = modal("Leaderboard", _leaderboard);
+    Caption(board, {0, 200}, {840, 120}, 64, "Leaderboard");
+    _topScore = Caption(board, {0, 30}, {840, 140}, 56, "");
+    Press(board, {0, -220}, {360, 120}, {0.24f, 0.55f, 1, 1}, "Close",
           [] { LeaderboardService::CloseLeaderboard(); });
     LateUpdate();
 }

@@ -3,6 +3,7 @@
 // Generators set edges in any order; Finish() then lists each vertex's
 // neighbours in ascending order, which is the order the path search scans.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class MazeAdjacency {
@@ -31,6 +32,7 @@ private:
 
     int _n;
     std::vector<std::uint8_t> _mat;
+    std::vector<std::pair<int, int>> _steps;  // every step set, for Finish
     std::vector<int> _rows;
     std::vector<int> _rowStart;
 };

@@ -1,6 +1,7 @@
 #include "maze/graph/MazeGraph.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/platform/SeededRandom.h"
@@ -15,39 +16,129 @@ using engine::Vec2;
 
 // ---- path search ----------------------------------------------------------
 
-// Randomised depth-first search toward the exit (the last vertex). The
-// candidates are fixed on entry and taken in random order; `used` is never
-// cleared on the way back, so each vertex is explored at most once. On
-// success foundVs holds the path from the exit back to v.
-void MazeGraph::dfs(int v, const MazeAdjacency& mat, std::vector<char>& used,
-                    std::vector<int>& foundVs) {
-    if (v == mat.VertexCount() - 1) {
-        foundVs.push_back(v);
-        return;
+namespace {
+
+// Randomised depth-first search toward the exit (the last vertex). A
+// vertex's candidates are its unused neighbours when it is entered, taken in
+// random order (one draw each, even for the last one); `used` is never
+// cleared on the way back. On success the path runs from the exit back to
+// the start. Iterative, with one stamp per attempt instead of clearing
+// `used`, and the random state kept in registers: the draws are exactly
+// those of the plain recursive search, only cheaper.
+class PathSearch {
+public:
+    explicit PathSearch(const MazeAdjacency& mat)
+        : _mat(mat), _exit(mat.VertexCount() - 1), _used(static_cast<size_t>(mat.VertexCount())) {
+        // Every vertex is entered at most once per attempt: its row and one
+        // frame each is the most the stacks can hold.
+        const auto n = static_cast<size_t>(mat.VertexCount());
+        _frames.resize(n + 1);
+        _candidates.resize(
+            static_cast<size_t>(mat.RowEnd(mat.VertexCount() - 1) - mat.RowBegin(0)) + 1);
+        std::ptrdiff_t widest = 1;
+        for (int v = 0; v < mat.VertexCount(); ++v)
+            widest = std::max(widest, mat.RowEnd(v) - mat.RowBegin(v));
+        _reciprocal.resize(static_cast<size_t>(widest) + 1);
+        for (size_t d = 1; d < _reciprocal.size(); ++d) _reciprocal[d] = ~std::uint64_t{0} / d + 1;
     }
-    used[v] = 1;
-    // Rows are short; only an unusually wide centre needs the heap.
-    constexpr std::ptrdiff_t kInline = 16;
-    int inlineCandidates[kInline];
-    std::vector<int> wide;
-    int* candidates = inlineCandidates;
-    if (mat.RowEnd(v) - mat.RowBegin(v) > kInline) {
-        wide.resize(mat.RowEnd(v) - mat.RowBegin(v));
-        candidates = wide.data();
+
+    // A fresh attempt: nothing used but the blocked vertices.
+    void Reset(const std::vector<int>& blocked) {
+        if (++_stamp == 0) {  // wrapped: old stamps could read as this one
+            std::fill(_used.begin(), _used.end(), 0u);
+            _stamp = 1;
+        }
+        for (int v : blocked) _used[static_cast<size_t>(v)] = _stamp;
     }
-    int count = 0;
-    for (const int* i = mat.RowBegin(v); i != mat.RowEnd(v); ++i)
-        if (!used[*i]) candidates[count++] = *i;
-    while (count > 0) {
-        const int k = SeededRandom::RangeInt(0, count);
-        const int next = candidates[k];
-        --count;
-        for (int i = k; i < count; ++i) candidates[i] = candidates[i + 1];
-        dfs(next, mat, used, foundVs);
-        if (!foundVs.empty()) break;
+
+    void Run(int start, std::vector<int>& foundVs) {
+        _depth = 0;
+        _listed = 0;
+        SeededRandom::State r = SeededRandom::GetState();
+        bool found = Enter(start);
+        while (!found && _depth > 0) {
+            Frame& f = _frames[_depth - 1];
+            if (f.count == 0) {
+                _listed = f.begin;
+                --_depth;
+                continue;
+            }
+            // RangeInt(0, count) of SeededRandom (xorshift128).
+            const std::uint32_t t = r.x ^ (r.x << 11);
+            r.x = r.y;
+            r.y = r.z;
+            r.z = r.w;
+            r.w = r.w ^ (r.w >> 19) ^ t ^ (t >> 8);
+            const int k = Remainder(r.w, f.count);
+            int* c = _candidates.data() + f.begin;
+            const int next = c[k];
+            --f.count;
+            // The rest close up in order; carried from the end, a few
+            // register moves rather than a library call.
+            for (int i = f.count - 1, carry = c[f.count]; i >= k; --i) {
+                const int held = c[i];
+                c[i] = carry;
+                carry = held;
+            }
+            // A neighbour used since this vertex was entered was fully
+            // searched then (or the exit would have been found): entering it
+            // again would list no candidate and draw nothing.
+            if (_used[static_cast<size_t>(next)] == _stamp) continue;
+            found = Enter(next);
+        }
+        SeededRandom::SetState(r);
+        if (!found) return;
+        foundVs.push_back(_exit);
+        for (int d = _depth - 1; d >= 0; --d) foundVs.push_back(_frames[d].v);
     }
-    if (!foundVs.empty()) foundVs.push_back(v);
-}
+
+private:
+    struct Frame {
+        int v, begin, count;
+    };
+
+    // a % d without a division (Lemire's remainder, exact for every 32-bit a
+    // and divisor): the high word of (M * a mod 2^64) * d, M = 2^64 / d
+    // rounded up.
+    int Remainder(std::uint32_t a, int d) const {
+        const std::uint64_t low = _reciprocal[static_cast<size_t>(d)] * a;
+        const auto ud = static_cast<std::uint64_t>(d);
+#ifdef __SIZEOF_INT128__
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<int>((static_cast<Wide>(low) * ud) >> 64);
+#else  // 32-bit targets: the high word from two halves
+        return static_cast<int>(((low >> 32) * ud + ((low & 0xFFFFFFFFu) * ud >> 32)) >> 32);
+#endif
+    }
+
+    // True at the exit; otherwise lists v's candidates.
+    bool Enter(int v) {
+        if (v == _exit) return true;
+        _used[static_cast<size_t>(v)] = _stamp;
+        int* out = _candidates.data() + _listed;
+        int count = 0;
+        // Written always, kept when unused: no branch to mispredict.
+        for (const int* i = _mat.RowBegin(v); i != _mat.RowEnd(v); ++i) {
+            out[count] = *i;
+            count += _used[static_cast<size_t>(*i)] != _stamp;
+        }
+        _frames[_depth++] = {v, _listed, count};
+        _listed += count;
+        return false;
+    }
+
+    const MazeAdjacency& _mat;
+    const int _exit;
+    std::vector<unsigned> _used;
+    unsigned _stamp = 0;
+    std::vector<Frame> _frames;
+    std::vector<int> _candidates;
+    std::vector<std::uint64_t> _reciprocal;  // M of Remainder, by divisor
+    int _depth = 0;                          // frames in use
+    int _listed = 0;                         // candidates in use
+};
+
+}  // namespace
 
 bool MazeGraph::PassesCentreTest(const std::vector<int>& foundVs, int q) {
     for (std::size_t i = static_cast<std::size_t>(q); i < foundVs.size(); ++i)
@@ -74,17 +165,16 @@ MazePath MazeGraph::FindPath(const MazeAdjacency& mat, const SearchRule& rule) {
 bool MazeGraph::RunAttempts(const MazeAdjacency& mat, const SearchRule& rule,
                             std::vector<int>& best) {
     const int n = mat.VertexCount();
-    std::vector<char> used(n);
+    PathSearch search(mat);
     std::vector<int> foundVs;
-    foundVs.reserve(n);
+    foundVs.reserve(static_cast<size_t>(n));
     int required = rule.required;
     while (_lastAttempts < _attemptCap) {
         ++_lastAttempts;
-        std::fill(used.begin(), used.end(), 0);
+        search.Reset(rule.blocked);
         foundVs.clear();
-        for (int v : rule.blocked) used[v] = 1;
         const int start = SeededRandom::RangeInt(rule.startMin, rule.startMax);
-        dfs(rule.deadEnd ? start : 0, mat, used, foundVs);
+        search.Run(rule.deadEnd ? start : 0, foundVs);
         if (!PassesCentreTest(foundVs, required * rule.acceptNum / rule.acceptDen)) continue;
         if (foundVs.size() > best.size()) best = foundVs;
         const int length = static_cast<int>(foundVs.size());

@@ -77,8 +77,6 @@ private:
         bool nineCellOverride;  // A = 9 pins the dead-end wiring
     };
 
-    static void dfs(int v, const MazeAdjacency& mat, std::vector<char>& used,
-                    std::vector<int>& foundVs);
     MazePath FindPath(const MazeAdjacency& mat, const SearchRule& rule);
     bool RunAttempts(const MazeAdjacency& mat, const SearchRule& rule, std::vector<int>& best);
     static bool PassesCentreTest(const std::vector<int>& foundVs, int q);

@@ -161,6 +161,57 @@ TEST(PhysicsWorld, CarriedBodiesMoveWithTheirFrame) {
     }
 }
 
+// The same turning tray simulated in the tray's own frame (static pieces,
+// turning gravity) and with its balls carried in world space: a ball riding
+// on the tray, a ball that left it and falls free, and one in the world
+// resting on a floor must end where the other design puts them, with the
+// same velocities in world axes.
+TEST(PhysicsWorld, SimulatingInTheFrameMatchesCarryingInWorldSpace) {
+    struct Result {
+        Vec3 riding, riderVelocity, freed, freedVelocity, resting;
+        const RigidBody* frame;
+    };
+    auto run = [](bool inFrame) {
+        TestWorld w;
+        w.world.simulateInFrame = inFrame;
+        w.Box({0, -20, 0}, {40, 1, 40});  // the world's floor, outside the tray
+        SceneObject* resting = w.Ball({8, -19, 0});
+        SceneObject* tray = w.scene.CreateObject("Tray");
+        tray->AddComponent<RigidBody>()->isKinematic = true;
+        tray->transform()->SetPosition({0, 5, 0});
+        w.Box({0, -0.5f, 0}, {10, 1, 4}, tray->transform());
+        w.Box({4.5f, 0.5f, 0}, {1, 2, 4}, tray->transform());
+        SceneObject* rider = w.Ball({-1, 5.5f, 0}, tray->transform());
+        SceneObject* freed = w.Ball({-3, 5.5f, 0}, tray->transform());
+        w.Run(0.5f);
+        for (int i = 0; i < 100; ++i) {  // tilts 40 degrees over two seconds
+            tray->transform()->SetLocalEulerAngles({0, 0, -0.4f * static_cast<float>(i + 1)});
+            if (i == 40) freed->transform()->SetParent(nullptr, true);
+            w.scene.Frame(0.02f);
+        }
+        Result r;
+        r.riding = rider->transform()->localPosition();
+        r.riderVelocity = rider->GetComponent<RigidBody>()->velocity();
+        r.freed = freed->transform()->position();
+        r.freedVelocity = freed->GetComponent<RigidBody>()->velocity();
+        r.resting = resting->transform()->position();
+        r.frame = w.world.frameBody();
+        EXPECT_EQ(r.frame != nullptr, inFrame);
+        return r;
+    };
+    const Result world = run(false), frame = run(true);
+    auto near = [](Vec3 a, Vec3 b, float tolerance) {
+        EXPECT_LT(glm::length(a - b), tolerance)
+            << a.x << " " << a.y << " " << a.z << " vs " << b.x << " " << b.y << " " << b.z;
+    };
+    near(frame.riding, world.riding, 0.05f);
+    near(frame.riderVelocity, world.riderVelocity, 0.1f);
+    near(frame.freed, world.freed, 0.05f);
+    near(frame.freedVelocity, world.freedVelocity, 0.1f);
+    near(frame.resting, world.resting, 0.01f);
+    EXPECT_GT(world.riding.x, 2) << "the rider rolled down the tilted tray to its wall";
+}
+
 TEST(PhysicsWorld, ReactivatedBodiesComeBackAtRestWhereTheirTransformIs) {
     struct Case {
         const char* name;

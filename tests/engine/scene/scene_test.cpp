@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,128 @@ TEST(Scene, FixedStepsFollowAccumulatedTime) {
     EXPECT_EQ(fixedCount(), 2);
     scene.Frame(0.01f);  // 0.01 left over + 0.01
     EXPECT_EQ(fixedCount(), 1);
+}
+
+// A slow frame runs at most maxFixedStepsPerFrame steps and the time it could
+// not catch up is dropped: the frames after it run their normal count.
+TEST(Scene, ASlowFrameCatchesUpAtMostAFewStepsAndLetsTheRestGo) {
+    std::vector<std::string> log;
+    Scene scene;
+    scene.CreateObject("a")->AddComponent<Probe>(&log, "a");
+    auto fixedCount = [&] {
+        int n = 0;
+        for (auto& e : log) n += e == "a.Fixed";
+        log.clear();
+        return n;
+    };
+    scene.Frame(0.02f);
+    EXPECT_EQ(fixedCount(), 1);
+    const double fixedBefore = scene.clock().fixedTime();
+    scene.Frame(0.3f);  // fifteen steps' worth
+    EXPECT_EQ(fixedCount(), scene.maxFixedStepsPerFrame);
+    EXPECT_NEAR(scene.clock().fixedTime() - fixedBefore, 0.02 * scene.maxFixedStepsPerFrame, 1e-6);
+    for (int i = 0; i < 3; ++i) {
+        scene.Frame(0.02f);
+        EXPECT_EQ(fixedCount(), 1) << "no debt carried into frame " << i;
+    }
+}
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Other : Component {};
+}  // namespace
+
+// ForEach walks the live components of a type and its subtypes in creation
+// order, and follows them being enabled, disabled, deactivated, destroyed,
+// added, and enabled during a walk (seen from the next walk on).
+TEST(Scene, ForEachWalksOnlyLiveComponentsOfTheTypeInCreationOrder) {
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b");
+    SceneObject* c = scene.CreateObject("c", b->transform());
+    auto* ra = a->AddComponent<Round>();
+    auto* sb = b->AddComponent<Square>();
+    auto* rc = c->AddComponent<Round>();
+    b->AddComponent<Other>();  // not a Shape
+    auto walk = [&] {
+        std::vector<Shape*> out;
+        scene.ForEach<Shape>([&](Shape& s) { out.push_back(&s); });
+        return out;
+    };
+    auto rounds = [&] {
+        std::vector<Shape*> out;
+        scene.ForEach<Round>([&](Round& s) { out.push_back(&s); });
+        return out;
+    };
+    EXPECT_EQ(walk(), (std::vector<Shape*>{ra, sb, rc}));
+    EXPECT_EQ(rounds(), (std::vector<Shape*>{ra, rc}));
+
+    ra->SetEnabled(false);
+    EXPECT_EQ(walk(), (std::vector<Shape*>{sb, rc}));
+    b->SetActive(false);  // takes c with it
+    EXPECT_EQ(walk(), std::vector<Shape*>{});
+    EXPECT_EQ(rounds(), std::vector<Shape*>{});
+    b->SetActive(true);
+    ra->SetEnabled(true);  // back in its creation place, not at the end
+    EXPECT_EQ(walk(), (std::vector<Shape*>{ra, sb, rc}));
+
+    // Enabled during a walk: seen by the next one only.
+    ra->SetEnabled(false);
+    int seen = 0;
+    scene.ForEach<Shape>([&](Shape&) {
+        ++seen;
+        ra->SetEnabled(true);
+    });
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(walk(), (std::vector<Shape*>{ra, sb, rc}));
+
+    scene.Destroy(b);
+    EXPECT_EQ(walk(), (std::vector<Shape*>{ra}));
+    scene.Frame(0.01f);  // frees b and c
+    auto* late = scene.CreateObject("d")->AddComponent<Square>();
+    EXPECT_EQ(walk(), (std::vector<Shape*>{ra, late}));
+    scene.Clear();
+    EXPECT_EQ(walk(), std::vector<Shape*>{});
+}
+
+// A move changes the version of the transform and of everything below it
+// and nothing else; the world matrix follows.
+TEST(Transform, VersionsChangeOnlyBelowAMove) {
+    Scene scene;
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* mid = scene.CreateObject("mid", root->transform());
+    SceneObject* leaf = scene.CreateObject("leaf", mid->transform());
+    SceneObject* other = scene.CreateObject("other");
+    auto versions = [&] {
+        return std::vector<std::uint64_t>{root->transform()->version(), mid->transform()->version(),
+                                          leaf->transform()->version(),
+                                          other->transform()->version()};
+    };
+    const auto before = versions();
+    const std::uint64_t leafBelowRoot = leaf->transform()->VersionBelow(root->transform());
+    mid->transform()->SetLocalPosition({1, 0, 0});
+    auto after = versions();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_NE(after[1], before[1]);
+    EXPECT_NE(after[2], before[2]);
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_NE(leaf->transform()->VersionBelow(root->transform()), leafBelowRoot);
+
+    const std::uint64_t leafBelowMid = leaf->transform()->VersionBelow(mid->transform());
+    root->transform()->SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(leaf->transform()->VersionBelow(mid->transform()), leafBelowMid)
+        << "a move above mid leaves leaf where it is in mid";
+    EXPECT_NE(leaf->transform()->version(), after[2]);
+    ExpectVec(leaf->transform()->position(), {0, 1, 0});
+
+    const std::uint64_t leafNow = leaf->transform()->version();
+    leaf->transform()->SetParent(other->transform(), true);
+    EXPECT_NE(leaf->transform()->version(), leafNow) << "re-parenting counts as a move";
+    ExpectVec(leaf->transform()->position(), {0, 1, 0});
+    other->transform()->SetLocalPosition({0, 0, 5});
+    ExpectVec(leaf->transform()->position(), {0, 1, 5});
 }
 
 TEST(Scene, InactiveObjectsWaitForAwakeAndHierarchyFlagsFollowParents) {
