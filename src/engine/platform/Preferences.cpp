@@ -67,6 +67,10 @@ public:
             _db = nullptr;
             return;
         }
+        // A connection learns that the file is in WAL mode on its first read;
+        // until then a checkpoint does nothing. Read here, so that the thread
+        // touches SQLite only when asked to copy.
+        sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
         _thread = std::thread([this] { Run(); });
     }
     ~Checkpointer() {
@@ -102,9 +106,6 @@ private:
     }
 
     void Run() {
-        // A connection learns that the file is in WAL mode on its first read;
-        // until then a checkpoint does nothing.
-        sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
         std::unique_lock<std::mutex> lock(_mutex);
         for (;;) {
             _wake.wait(lock, [this] { return _stop || _due; });
