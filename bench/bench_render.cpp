@@ -54,7 +54,7 @@ struct Gl {
         o.hidden = true;
         o.vsync = false;
         if (!window.Open(o, error)) return;
-        if (!target.Create(w, h, samples))
+        if (!target.Create(w, h, samples, window.colorFormat()))
             error = "no framebuffer";
         else if (!renderer.Init(error))
             return;
@@ -77,8 +77,8 @@ void BM_FrameLlvmpipe(benchmark::State& state) {
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     for (auto _ : state) {
         gl.renderer.Render(*scene, w, h, gl.target.framebuffer());
-        gl.target.Resolve();
-        glBindFramebuffer(GL_FRAMEBUFFER, gl.target.resolvedFramebuffer());
+        // Resolved into the back buffer, as a windowed frame is.
+        gl.target.ResolveTo(0, w, h);
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
         prepare += gl.renderer.stats().prepareMs;
         submit += gl.renderer.stats().submitMs;
@@ -86,6 +86,7 @@ void BM_FrameLlvmpipe(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["drawCalls"] = gl.renderer.stats().drawCalls;
     state.counters["instances"] = gl.renderer.stats().instances;
+    state.counters["triangles"] = static_cast<double>(gl.renderer.stats().triangles);
     state.counters["prepareMs"] = prepare / n;
     state.counters["submitMs"] = submit / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);

@@ -1,5 +1,6 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/audio/Audio.h"
@@ -27,6 +28,7 @@ int Fail(const std::string& line) {
 
 int GameWindow::Open(const Options& o, bool offscreen) {
     _options = o;
+    _offscreen = offscreen;
     const std::string sceneName = o.scene.empty() ? kSampleScene : o.scene;
     if (!Scene::HasBuilder(sceneName)) return Fail("unknown scene: " + sceneName);
     WindowOptions wo;
@@ -38,14 +40,15 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     wo.mouseAsTouch = o.device;
     std::string error;
     if (!_window.Open(wo, error)) return Fail(error);
-    if (!_target.Create(o.width, o.height, kSamples))
-        return Fail("no framebuffer of " + std::to_string(o.width) + "x" +
-                    std::to_string(o.height));
+    int w = o.width, h = o.height;
+    if (!offscreen) _window.DrawableSize(w, h);
+    if (!_target.Create(w, h, kSamples, _window.colorFormat()))
+        return Fail("no framebuffer of " + std::to_string(w) + "x" + std::to_string(h));
     if (!_renderer.Init(error)) return Fail(error);
     auto font = Font::LoadDefault(error);
     if (!font) return Fail("font: " + error);
     Font::SetDefault(std::move(font));
-    Screen::SetSize(o.width, o.height);
+    Screen::SetSize(w, h);
     Application::SetEditor(!o.device);
     Input::Reset();
     // Only a shown window plays sound: pictures and headless runs open no device.
@@ -64,6 +67,29 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     return 0;
 }
 
+void GameWindow::SetFrameSize(int width, int height) {
+    _askedWidth = std::max(0, width);
+    _askedHeight = std::max(0, height);
+}
+
+void GameWindow::FitFrame() {
+    int w = _target.width(), h = _target.height();
+    if (_askedWidth > 0 && _askedHeight > 0) {
+        w = _askedWidth;
+        h = _askedHeight;
+    } else if (!_offscreen) {
+        _window.DrawableSize(w, h);
+    }
+    if (w == _target.width() && h == _target.height()) return;
+    // A failed resize keeps drawing at the old size rather than at none.
+    const int oldW = _target.width(), oldH = _target.height();
+    if (!_target.Resize(w, h)) {
+        std::fprintf(stderr, "mazegame: no framebuffer of %dx%d\n", w, h);
+        _target.Resize(oldW, oldH);
+    }
+    Screen::SetSize(_target.width(), _target.height());
+}
+
 void GameWindow::PumpEvents() {
     const Letterbox box = _window.LetterboxFor(_target.width(), _target.height());
     SDL_Event e;
@@ -79,6 +105,7 @@ void GameWindow::FollowTextInput() {
 void GameWindow::Step(float dt, bool draw) {
     Input::BeginFrame();
     PumpEvents();
+    FitFrame();
     _arrows.Apply(dt, _options.device, Vec2(_target.width(), _target.height()));
     if (_pilot) _pilot->Step(dt);
     if (_opener) _opener->Step(_session);
@@ -86,7 +113,6 @@ void GameWindow::Step(float dt, bool draw) {
     FollowTextInput();
     if (!draw) return;
     _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
-    _target.Resolve();
 }
 
 void GameWindow::SetAutoplay(bool on) {

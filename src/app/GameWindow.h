@@ -31,6 +31,11 @@ public:
     void Step(float dt, bool draw);
     // Hands the turning to the solver, or back to the player.
     void SetAutoplay(bool on);
+    // The size to draw at from the next frame on, in device pixels: a page
+    // that sizes its canvas to CSS pixels x devicePixelRatio passes that
+    // here. Until it is called (or after SetFrameSize(0, 0)) a windowed game
+    // follows the window's drawable size; a screenshot keeps --size.
+    void SetFrameSize(int width, int height);
 
     engine::Scene& scene() { return _session.scene(); }
     engine::Clock& clock() { return _session.clock(); }
@@ -42,6 +47,8 @@ public:
 private:
     void PumpEvents();
     void FollowTextInput();
+    // Makes the frame (and Screen) the size it should be this frame.
+    void FitFrame();
 
     Options _options;
     GameSession _session;
@@ -51,6 +58,8 @@ private:
     engine::FrameTarget _target;
     engine::Renderer _renderer;
     engine::ArrowKeyDrag _arrows;
+    bool _offscreen = false;
+    int _askedWidth = 0, _askedHeight = 0;  // SetFrameSize; 0: follow the window
     std::uint64_t _lastTicks = 0;
     int _frames = 0;
 };

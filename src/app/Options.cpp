@@ -97,7 +97,9 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return FloatIn(v, o.at, 0, kMaxAt); }},
         {"--scene", "NAME", "run another registered scene (RenderDemo: the renderer's test scene)",
          [](Options& o, const std::string& v) { return (o.scene = v), !v.empty(); }},
-        {"--size", "WxH", "size of the picture drawn, 16 to 8192 each way (default 540x960)",
+        {"--size", "WxH",
+         "window or screenshot size, 16 to 8192 each way, drawn at full resolution (default "
+         "540x960)",
          [](Options& o, const std::string& v) {
              return PairIn(v, 'x', o.width, o.height, kMinSize, kMaxSize);
          }},

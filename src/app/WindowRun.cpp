@@ -75,8 +75,11 @@ int RunScreenshot(const Options& o) {
         return 1;
     }
     const auto& s = app->renderer().stats();
-    std::printf("screenshot: %s %dx%d at %.2fs (%s) draw calls=%d instances=%d\n",
-                o.screenshot.c_str(), app->target().width(), app->target().height(),
-                app->clock().time(), app->window().glVersion().c_str(), s.drawCalls, s.instances);
+    std::printf(
+        "screenshot: %s %dx%d at %.2fs (%s) draw calls=%d instances=%d triangles=%lld "
+        "shadow triangles=%lld\n",
+        o.screenshot.c_str(), app->target().width(), app->target().height(), app->clock().time(),
+        app->window().glVersion().c_str(), s.drawCalls, s.instances, s.triangles,
+        s.shadowTriangles);
     return 0;
 }

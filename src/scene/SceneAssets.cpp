@@ -113,7 +113,7 @@ SceneAssets SceneAssets::Make() {
     SceneAssets a;
     a.box = m::Box();
     a.sphere = m::Sphere(0.5f, 16, 10);
-    a.ball = m::Sphere(0.5f, 12, 8);
+    a.ball = m::IcoSphere(0.5f, 1);    // 80 triangles: round at the 4-9 px a ball covers
     a.cylinder = Column(0.5f, 2, 16);  // along y; the cap template turns it into the depth
     a.quad = m::Quad(1);
     a.corner = CornerFillet();
@@ -136,6 +136,7 @@ SceneAssets SceneAssets::Make() {
     a.backsideTexture = BacksideTexture();
     a.backside = kit::Lit("Backside", kit::Hex(0xF4F1EA), 0.05f);
     a.backside->SetTexture("_MainTex", a.backsideTexture);
+    a.keeperColumn = kit::Lit("Column", kit::Hex(0xE8E8F0), 0.4f);
     a.platform = kit::Lit("Platform", kit::Hex(0xDADDE8), 0.2f);
     a.backdrop = kit::Unlit("Backdrop", kit::Hex(0x949DFF));
     a.skybox = std::make_shared<engine::Material>();

@@ -9,8 +9,8 @@ struct SceneAssets {
     std::shared_ptr<engine::Mesh> box, sphere, ball, cylinder, quad, corner, triangle, hexagon;
     std::shared_ptr<engine::Mesh> tube, bowlOuter, bowlInner, disc, discZ, backTriangle,
         backHexagon;
-    std::shared_ptr<engine::Material> wallOld, wallNew, fill, ball_, follow, backside, platform,
-        backdrop, skybox, ending, endingInner;
+    std::shared_ptr<engine::Material> wallOld, wallNew, fill, ball_, follow, backside, keeperColumn,
+        platform, backdrop, skybox, ending, endingInner;
     std::shared_ptr<engine::Texture> backsideTexture;
 
     static SceneAssets Make();

@@ -231,6 +231,10 @@ namespace {
 SceneObject* BuildKeeper(engine::Scene& s, const SceneAssets& a) {
     SceneObject* keeper = s.CreateObject("Keeper");
     auto* k = keeper->AddComponent<::Keeper>();
+    // The column behind the mazes that carries them.
+    SceneObject* column = kit::Object(s, "Column", keeper->transform(), {0, -18, 4.2f});
+    column->transform()->SetLocalScale({1.2f, 36, 1.2f});
+    kit::AddRenderer(column, a.box, a.keeperColumn);
     SceneObject* bottom = kit::Object(s, "BottomCube", keeper->transform(), {0, -38, 0});
     bottom->transform()->SetLocalScale({44, 1, 8});
     kit::AddRenderer(bottom, a.box, a.platform);

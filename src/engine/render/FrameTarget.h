@@ -1,7 +1,9 @@
 #pragma once
-// The fixed-size framebuffer the game draws into (colour RGBA8 and depth,
-// multisampled when asked); Resolve() turns it into the single-sample
-// picture that the window shows scaled and screenshots read.
+// The framebuffer the game draws into, at the size of the picture shown
+// (the window's drawable size, or the asked size of a screenshot): colour
+// and depth, multisampled when asked. A windowed frame is resolved straight
+// into the window's back buffer (one copy); a screenshot is resolved into a
+// single-sample buffer made only for reading back.
 #include <cstdint>
 #include <vector>
 
@@ -16,23 +18,41 @@ public:
     FrameTarget& operator=(const FrameTarget&) = delete;
     ~FrameTarget();
 
-    bool Create(int width, int height, int samples = 1);
+    // colorFormat: GL_RGBA8, or GL_RGB8 to match a window without alpha (a
+    // multisampled resolve into the window needs the same format under ES).
+    bool Create(int width, int height, int samples = 1, GLenum colorFormat = GL_RGBA8);
+    // Remakes the buffers at a new size (the window was resized or turned);
+    // nothing happens when the size is already that.
+    bool Resize(int width, int height);
     int width() const { return _width; }
     int height() const { return _height; }
+    int samples() const { return _samples; }
     // Where the frame is drawn.
-    GLuint framebuffer() const { return _samples > 1 ? _msFbo : _fbo; }
-    // The finished picture, after Resolve().
-    GLuint resolvedFramebuffer() const { return _fbo; }
-    void Resolve();
-    // RGBA8 pixels, top row first (as image files store them).
-    std::vector<std::uint8_t> ReadPixels() const;
+    GLuint framebuffer() const { return _fbo; }
+    // Resolves the frame into the bound size of destination (0: the window's
+    // back buffer, which must be the frame's size), then lets the driver drop
+    // the frame's own buffers: nothing of them is read again.
+    void ResolveTo(GLuint destination, int destWidth, int destHeight);
+    // RGBA8 pixels of the drawn frame, top row first (as image files store
+    // them). Read before ResolveTo, which lets the frame go.
+    std::vector<std::uint8_t> ReadPixels();
 
 private:
-    bool Attach(GLuint fbo, GLuint color, GLuint depth, int samples);
+    bool Make();
+    void Release();
 
     int _width = 0, _height = 0, _samples = 1;
+    GLenum _colorFormat = GL_RGBA8;
     GLuint _fbo = 0, _color = 0, _depth = 0;
-    GLuint _msFbo = 0, _msColor = 0, _msDepth = 0;
+    // The single-sample copy a screenshot reads; made on first ReadPixels.
+    GLuint _readFbo = 0, _readColor = 0;
 };
+
+// Tells the driver that the named attachments of the bound framebuffer need
+// not be kept (depth after the last pass; colour after the resolve): a tiled
+// GPU then never writes them out to memory.
+void DiscardAttachments(GLenum target, bool defaultFramebuffer, bool color, bool depth);
+// False on a context without glInvalidateFramebuffer (desktop GL before 4.3).
+void SetCanDiscardAttachments(bool can);
 
 }  // namespace engine

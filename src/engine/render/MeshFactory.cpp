@@ -1,6 +1,8 @@
 #include "engine/render/MeshFactory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace engine::meshes {
@@ -76,7 +78,10 @@ std::shared_ptr<Mesh> Lathe(const std::vector<ProfilePoint>& prof, int segments)
         for (int s = 0; s < segments; ++s) {
             const auto a = static_cast<std::uint32_t>(i * cols + s);
             const auto b = static_cast<std::uint32_t>((i + 1) * cols + s);
-            AddQuad(*m, a, a + 1, b + 1, b);
+            // At a point on the axis (a pole, a cap's centre) one half of the
+            // quad has no area: only the other half is drawn.
+            if (prof[i].r > 0) m->indices.insert(m->indices.end(), {a, a + 1, b + 1});
+            if (prof[i + 1].r > 0) m->indices.insert(m->indices.end(), {a, b + 1, b});
         }
     }
     return m;
@@ -193,6 +198,44 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
     auto m = Finish(Lathe(prof, segments), "Sphere");
     // Shadows of small round things look the same from far fewer triangles.
     if (segments > 8) m->shadowProxy = Sphere(radius, 8, 5);
+    return m;
+}
+
+std::shared_ptr<Mesh> IcoSphere(float radius, int subdivisions) {
+    const float t = (1 + std::sqrt(5.0f)) / 2;
+    std::vector<Vec3> dirs = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                              {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                              {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (Vec3& d : dirs) d = glm::normalize(d);
+    // Counter-clockwise seen from outside.
+    std::vector<std::uint32_t> tris = {0, 11, 5, 0, 5,  1,  0,  1,  7,  0,  7, 10, 0, 10, 11,
+                                       1, 5,  9, 5, 11, 4,  11, 10, 2,  10, 7, 6,  7, 1,  8,
+                                       3, 9,  4, 3, 4,  2,  3,  2,  6,  3,  6, 8,  3, 8,  9,
+                                       4, 9,  5, 2, 4,  11, 6,  2,  10, 8,  6, 7,  9, 8,  1};
+    for (int s = 0; s < subdivisions; ++s) {
+        std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middles;
+        auto middle = [&](std::uint32_t a, std::uint32_t b) {
+            const auto key = std::minmax(a, b);
+            auto [it, fresh] = middles.try_emplace(key, static_cast<std::uint32_t>(dirs.size()));
+            if (fresh) dirs.push_back(glm::normalize(dirs[a] + dirs[b]));
+            return it->second;
+        };
+        std::vector<std::uint32_t> finer;
+        for (size_t i = 0; i < tris.size(); i += 3) {
+            const std::uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
+            const std::uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+            finer.insert(finer.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+        }
+        tris = std::move(finer);
+    }
+    auto m = std::make_shared<Mesh>();
+    for (const Vec3& d : dirs) {
+        const Vec2 uv(0.5f + std::atan2(d.z, d.x) / (2 * kPi), 0.5f + std::asin(d.y) / kPi);
+        AddVertex(*m, d * radius, d, uv);
+    }
+    m->indices = std::move(tris);
+    Finish(m, "IcoSphere");
+    if (subdivisions > 0) m->shadowProxy = IcoSphere(radius, 0);
     return m;
 }
 

@@ -14,6 +14,11 @@ std::shared_ptr<Mesh> Box(Vec3 size = Vec3(1));
 // A flat square in the xy plane facing -z (towards the camera).
 std::shared_ptr<Mesh> Quad(float size = 1);
 std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 10);
+// A geodesic sphere: the icosahedron with each triangle cut into four,
+// subdivisions times (20, 80, 320 triangles). Evenly spread vertices make it
+// rounder than a latitude sphere of as many triangles. Its shadow stand-in
+// is the bare icosahedron.
+std::shared_ptr<Mesh> IcoSphere(float radius = 0.5f, int subdivisions = 1);
 std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1, int segments = 24);
 // Total height includes both caps.
 std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 16);

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/FrameTarget.h"
 #include "engine/render/Light.h"
 #include "engine/render/Shaders.h"
 #include "engine/scene/Scene.h"
@@ -45,32 +46,76 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
-Renderer::View Renderer::MakeView(const Camera* cam, float aspect) const {
+Renderer::View Renderer::MakeView(const Camera* cam, float aspect, float nearClip,
+                                  float farClip) const {
     View v;
-    Mat4 proj = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
+    float fov = 60;
     Mat4 view = glm::lookAtLH(Vec3(0, 0, -10), Vec3(0), Vec3(0, 1, 0));
+    v.position = Vec3(0, 0, -10);
+    v.nearClip = 0.3f;
+    v.farClip = 1000;
     if (cam) {
         const Transform* t = cam->transform();
         v.position = t->position();
         v.right = t->right();
         v.up = t->up();
-        proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClip,
-                                     cam->farClip);
-        view = glm::lookAtLH(v.position, v.position + t->forward(), v.up);
-    } else {
-        v.position = Vec3(0, 0, -10);
+        v.forward = t->forward();
+        fov = cam->fieldOfView;
+        v.nearClip = cam->nearClip;
+        v.farClip = cam->farClip;
+        view = glm::lookAtLH(v.position, v.position + v.forward, v.up);
     }
+    if (nearClip > 0) v.nearClip = nearClip;
+    if (farClip > 0) v.farClip = farClip;
+    const Mat4 proj = glm::perspectiveLH_NO(glm::radians(fov), aspect, v.nearClip, v.farClip);
     v.viewProj = proj * view;
     v.invViewProj = glm::inverse(v.viewProj);
     return v;
 }
 
-void Renderer::UploadInstances() {
+void Renderer::UploadInstances(const View& view, bool forShadows, float& nearest, float& farthest) {
+    // Planes of the view volume, pointing inwards (rows of the matrix).
+    const Mat4 t = glm::transpose(view.viewProj);
+    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     _instanceData.clear();
     _offsets.clear();
+    _visibleOffsets.clear();
+    _visibleCounts.clear();
+    for (const DrawBatch& b : _queue.batches()) {
+        _visibleOffsets.push_back(_instanceData.size() * sizeof(float));
+        const Vec3 centre = (b.mesh->boundsMin + b.mesh->boundsMax) * 0.5f;
+        const Vec3 half = (b.mesh->boundsMax - b.mesh->boundsMin) * 0.5f;
+        // A mesh whose bounds were never worked out is never left out.
+        const bool unbounded = half == Vec3(0) && b.mesh->positions.size() > 1;
+        int visible = 0;
+        for (size_t k = 0; k + 20 <= b.instances.size(); k += 20) {
+            const float* f = &b.instances[k];
+            const Mat4 m = glm::make_mat4(f);
+            // The world box around the mesh's box under this instance's matrix.
+            const Vec3 c = Vec3(m * glm::vec4(centre, 1));
+            const Vec3 e = glm::abs(Vec3(m[0])) * half.x + glm::abs(Vec3(m[1])) * half.y +
+                           glm::abs(Vec3(m[2])) * half.z;
+            bool inside = true;
+            for (size_t i = 0; i < 6 && !unbounded && inside; ++i)
+                inside = glm::dot(Vec3(planes[i]), c) + glm::dot(glm::abs(Vec3(planes[i])), e) +
+                             planes[i].w >=
+                         0;
+            if (!inside) continue;
+            const float depth = glm::dot(view.forward, c - view.position);
+            const float reach = unbounded ? 1e30f : glm::dot(glm::abs(view.forward), e);
+            nearest = std::min(nearest, depth - reach);
+            farthest = std::max(farthest, depth + reach);
+            _instanceData.insert(_instanceData.end(), f, f + 20);
+            ++visible;
+        }
+        _visibleCounts.push_back(visible);
+        _stats.instancesInView += visible;
+    }
     for (const DrawBatch& b : _queue.batches()) {
         _offsets.push_back(_instanceData.size() * sizeof(float));
-        _instanceData.insert(_instanceData.end(), b.instances.begin(), b.instances.end());
+        if (forShadows && b.castShadows)
+            _instanceData.insert(_instanceData.end(), b.instances.begin(), b.instances.end());
     }
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)),
@@ -103,6 +148,7 @@ bool Renderer::DrawShadows(const Scene& scene, const Light* light, const View& v
         _cache.BindInstanced(g, _instanceBuffer, _offsets[i]);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
         ++_stats.drawCalls;
+        _stats.shadowTriangles += static_cast<long long>(g.indexCount / 3) * b.count();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
@@ -161,7 +207,7 @@ void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const Vi
     glUniform1f(_mesh.Uniform("uNormalBias"), shadows ? _shadowMap.texelWorldSize() * 1.5f : 0);
 }
 
-void Renderer::DrawOne(const DrawBatch& b, size_t offset, bool shadows) {
+void Renderer::DrawOne(const DrawBatch& b, size_t offset, int count, bool shadows) {
     const MaterialLook& look = _queue.looks()[static_cast<size_t>(b.look)];
     glUniform1i(_mesh.Uniform("uLit"), look.shader == "unlit" ? 0 : 1);
     glUniform1i(_mesh.Uniform("uShadows"), shadows && b.receiveShadows ? 1 : 0);
@@ -178,8 +224,9 @@ void Renderer::DrawOne(const DrawBatch& b, size_t offset, bool shadows) {
         glDisable(GL_CULL_FACE);
     const GpuMesh& g = _cache.Mesh(b.mesh);
     _cache.BindInstanced(g, _instanceBuffer, offset);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++_stats.drawCalls;
+    _stats.triangles += static_cast<long long>(g.indexCount / 3) * count;
 }
 
 void Renderer::DrawBatches(bool transparent, bool shadows) {
@@ -191,7 +238,8 @@ void Renderer::DrawBatches(bool transparent, bool shadows) {
     }
     for (size_t i = 0; i < batches.size(); ++i)
         if (_queue.looks()[static_cast<size_t>(batches[i].look)].transparent == transparent)
-            DrawOne(batches[i], _offsets[i], shadows);
+            if (_visibleCounts[i] > 0)
+                DrawOne(batches[i], _visibleOffsets[i], _visibleCounts[i], shadows);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -201,8 +249,8 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     _stats = {};
     const Camera* cam = Camera::Main(scene);
     const Light* light = FindLight(scene);
-    const View view =
-        MakeView(cam, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    View view = MakeView(cam, aspect);
     _queue.Collect(scene, view.right, view.up);
     _stats.batches = static_cast<int>(_queue.batches().size());
     for (const DrawBatch& b : _queue.batches()) _stats.instances += b.count();
@@ -210,7 +258,15 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     _stats.prepareMs = MsSince(start);
 
     const auto submit = ClockType::now();
-    UploadInstances();
+    float nearest = 1e30f, farthest = -1e30f;
+    UploadInstances(view, light && light->shadows && scene.renderSettings.shadowDistance > 0,
+                    nearest, farthest);
+    if (nearest < farthest) {
+        // A little room either side; never nearer or farther than the camera clips.
+        const float n = std::max(view.nearClip, nearest * 0.9f);
+        const float f = std::min(view.farClip, farthest * 1.1f + 1);
+        if (n < f) view = MakeView(cam, aspect, n, f);
+    }
     const bool shadows = DrawShadows(scene, light, view);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -230,6 +286,7 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     DrawBatches(true, shadows);
     glDisable(GL_CULL_FACE);
     _stats.drawCalls += _ui.Draw(Vec2(width, height), _cache);
+    DiscardAttachments(GL_FRAMEBUFFER, framebuffer == 0, false, true);
     _stats.submitMs = MsSince(submit);
     // Meshes and textures of destroyed objects leave the GPU now and then.
     if (++_frames % 600 == 0) _cache.Collect();

@@ -9,6 +9,13 @@
 //   Renderer r;
 //   if (!r.Init(error)) ...            // compiles the shaders
 //   r.Render(scene, width, height, fbo);
+//
+// The depth buffer is let go at the end of a frame (never written out on a
+// tiled GPU); the camera's aspect is the frame's. Depth is spread over only
+// the distances that the frame's visible objects span (within the camera's
+// clipping distances), so a 16-bit depth buffer separates surfaces a
+// hundredth of a unit apart where the camera's own 0.3 to 1200 would blur
+// them together.
 #include <string>
 #include <vector>
 
@@ -29,6 +36,10 @@ struct RenderStats {
     int drawCalls = 0;
     int batches = 0;
     int instances = 0;
+    int instancesInView = 0;
+    // Triangles of the main pass and of the shadow map.
+    long long triangles = 0;
+    long long shadowTriangles = 0;
     // Our own work on the CPU (gathering, instance data, interface
     // geometry) and the time spent issuing GL calls, milliseconds.
     double prepareMs = 0;
@@ -46,15 +57,21 @@ public:
 private:
     struct View {
         Mat4 viewProj{1}, invViewProj{1};
-        Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0};
+        Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+        float nearClip = 0.3f, farClip = 1000;
     };
-    View MakeView(const Camera* cam, float aspect) const;
-    void UploadInstances();
+    // near and far above zero replace the camera's clipping distances.
+    View MakeView(const Camera* cam, float aspect, float nearClip = 0, float farClip = 0) const;
+    // The instances inside the view for the main pass and, when shadows may
+    // be drawn, all of them for the shadow map (casters out of view still
+    // cast into it). Widens [nearest, farthest] to the view depths the
+    // instances in view reach.
+    void UploadInstances(const View& view, bool forShadows, float& nearest, float& farthest);
     bool DrawShadows(const Scene& scene, const Light* light, const View& view);
     void DrawSky(const Scene& scene, const View& view);
     void SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows);
     void DrawBatches(bool transparent, bool shadows);
-    void DrawOne(const DrawBatch& b, size_t offset, bool shadows);
+    void DrawOne(const DrawBatch& b, size_t offset, int count, bool shadows);
 
     ShaderProgram _mesh, _shadow, _sky;
     UiPass _ui;
@@ -64,7 +81,9 @@ private:
     GLuint _instanceBuffer = 0;
     GLuint _emptyVao = 0;
     std::vector<float> _instanceData;
-    std::vector<size_t> _offsets;
+    std::vector<size_t> _offsets;         // per batch, all instances
+    std::vector<size_t> _visibleOffsets;  // per batch, those in view
+    std::vector<int> _visibleCounts;
     RenderStats _stats;
     unsigned _frames = 0;
 };

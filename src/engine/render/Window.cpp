@@ -6,6 +6,9 @@
 
 namespace engine {
 
+// Desktop GL names the default back buffer so (not in the ES headers).
+constexpr GLenum kBackLeft = 0x0402;
+
 Window::~Window() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
@@ -61,6 +64,19 @@ bool Window::CreateContext(std::string& error) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _glVersion = version ? version : "?";
     ShaderProgram::SetDesktopGl(_desktopGl);
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    SetCanDiscardAttachments(!_desktopGl || major > 4 || (major == 4 && minor >= 3) ||
+                             SDL_GL_ExtensionSupported("GL_ARB_invalidate_subdata"));
+    // The back buffer's alpha decides the frame's colour format: a
+    // multisampled resolve must not change format under ES.
+    GLint alpha = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, _desktopGl ? kBackLeft : GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    if (glGetError() != GL_NO_ERROR) alpha = 8;
+    _colorFormat = alpha > 0 ? GL_RGBA8 : GL_RGB8;
     return true;
 }
 
@@ -77,22 +93,22 @@ Letterbox Window::LetterboxFor(int fw, int fh) const {
     return box;
 }
 
-void Window::Present(const FrameTarget& frame) {
+void Window::DrawableSize(int& width, int& height) const {
+    width = height = 1;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+}
+
+void Window::Present(FrameTarget& frame) {
     int dw = 1, dh = 1;
-    SDL_GL_GetDrawableSize(_window, &dw, &dh);
-    const float k = std::min(static_cast<float>(dw) / static_cast<float>(frame.width()),
-                             static_cast<float>(dh) / static_cast<float>(frame.height()));
-    const int w = static_cast<int>(static_cast<float>(frame.width()) * k);
-    const int h = static_cast<int>(static_cast<float>(frame.height()) * k);
-    const int x = (dw - w) / 2, y = (dh - h) / 2;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.resolvedFramebuffer());
-    glBlitFramebuffer(0, 0, frame.width(), frame.height(), x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    DrawableSize(dw, dh);
+    // Only on the frame of a resize is the back buffer larger than the frame.
+    if (dw > frame.width() || dh > frame.height()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    frame.ResolveTo(0, dw, dh);
     SDL_GL_SwapWindow(_window);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The SDL window and its GL context: OpenGL ES 3.0 first, OpenGL 3.3 core
-// when ES is refused; 8-8-8 colour; vsync when asked. Present() shows a
-// FrameTarget scaled into the window with its aspect kept (bars on the
-// sides or above and below).
+// when ES is refused; 8-8-8 colour; vsync when asked. The game draws at the
+// window's drawable size (device pixels), so Present() resolves the frame
+// straight into the back buffer: no scaling, no bars.
 #include <SDL.h>
 
 #include <string>
 
 #include "engine/input/SdlInput.h"
+#include "engine/render/Gl.h"
 
 namespace engine {
 
@@ -32,7 +33,12 @@ public:
 
     // On failure returns false with one line naming what failed.
     bool Open(const WindowOptions& options, std::string& error);
-    void Present(const FrameTarget& frame);
+    void Present(FrameTarget& frame);
+    // Size of the back buffer in pixels (larger than the window's size in
+    // points on a high-density screen).
+    void DrawableSize(int& width, int& height) const;
+    // The colour format a frame needs to resolve into the back buffer.
+    GLenum colorFormat() const { return _colorFormat; }
     // Where the frame sits in the window, for mapping pointer positions.
     Letterbox LetterboxFor(int frameWidth, int frameHeight) const;
     bool desktopGl() const { return _desktopGl; }
@@ -46,6 +52,7 @@ private:
     SDL_GLContext _context = nullptr;
     bool _desktopGl = false;
     bool _sdlStarted = false;
+    GLenum _colorFormat = GL_RGBA8;
     std::string _glVersion;
 };
 

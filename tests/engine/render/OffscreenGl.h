@@ -23,6 +23,10 @@ public:
     bool noContext() const { return _noContext; }
     // Draws the scene and reads the picture (top row first).
     void Draw(engine::Scene& scene);
+    // Resolves the last drawn frame into the window's back buffer, as a
+    // windowed frame is shown, and reads that back (top row first).
+    std::vector<std::uint8_t> ShowAndReadWindow();
+    const std::vector<std::uint8_t>& pixels() const { return _pixels; }
     // x from the left, y from the top, as in the picture file.
     Pixel At(int x, int y) const;
     engine::Renderer& renderer() { return _renderer; }

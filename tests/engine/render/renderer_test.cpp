@@ -109,6 +109,60 @@ TEST_F(RenderTest, LitFacesFollowTheLightAndShadowsFollowTheShadowDistance) {
     EXPECT_EQ(gl->renderer().stats().drawCalls, 2) << "sky and one instanced call for both boxes";
 }
 
+TEST_F(RenderTest, OnlyWhatIsInViewIsDrawnYetCastersOutOfViewStillShadeIt) {
+    // A plate filling the view; a box left of the view, lit from the left
+    // so that its shadow falls on the plate's middle.
+    Box({0, 0, 5}, {30, 40, 1}, {1, 1, 1, 1}, "lit");
+    Box({-14, 0, -5}, {3, 3, 3}, {1, 1, 1, 1}, "lit");
+    AddLight({0, 55, 0});
+    scene.renderSettings.shadowDistance = 100;
+    gl->Draw(scene);
+    const RenderStats& s = gl->renderer().stats();
+    EXPECT_EQ(s.instances, 2);
+    EXPECT_EQ(s.instancesInView, 1);
+    EXPECT_EQ(s.triangles, 12) << "the plate's box only";
+    EXPECT_EQ(s.shadowTriangles, 24) << "both boxes in the shadow map";
+    const Pixel shaded = gl->At(kW / 2, kH / 2), lit = gl->At(kW - 4, kH / 2);
+    EXPECT_LT(shaded.r + 40, lit.r) << "the unseen box's shadow";
+
+    // A hand-built mesh whose bounds were never worked out: its object sits
+    // out of view, its triangle right in front of the camera.
+    auto tri = std::make_shared<Mesh>();
+    tri->positions = {{17, -3, -10}, {20, 3, -10}, {23, -3, -10}};
+    tri->normals.assign(3, Vec3(0, 0, -1));
+    tri->uvs.assign(3, Vec2(0));
+    tri->indices = {0, 1, 2};
+    SceneObject* o = scene.CreateObject("Hand-built");
+    o->transform()->SetPosition({-20, 0, 0});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = tri;
+    auto green = std::make_shared<Material>();
+    green->shader = "unlit";
+    green->SetColor({0, 1, 0, 1});
+    r->SetSharedMaterial(green);
+    gl->Draw(scene);
+    EXPECT_LE(ColourDistance(gl->At(kW / 2, kH / 2), {0, 255, 0}), 1);
+}
+
+TEST_F(RenderTest, TheWindowShowsExactlyThePictureAScreenshotReads) {
+    // Edges at every slant, so the multisampled resolve has work to do.
+    for (int i = 0; i < 12; ++i) {
+        MeshRenderer* r = Box({-6.0f + i, -8.0f + 1.3f * i, 0}, {0.6f, 3, 1},
+                              {i / 12.0f, 1 - i / 12.0f, 0.5f, 1}, "lit");
+        r->transform()->SetEulerAngles({0, 0, 15.0f * i});
+    }
+    AddLight({40, -20, 0});
+    gl->Draw(scene);
+    const std::vector<std::uint8_t> shot = gl->pixels();
+    const std::vector<std::uint8_t> window = gl->ShowAndReadWindow();
+    ASSERT_EQ(window.size(), shot.size());
+    int differing = 0;
+    for (size_t i = 0; i < shot.size(); i += 4)
+        differing +=
+            shot[i] != window[i] || shot[i + 1] != window[i + 1] || shot[i + 2] != window[i + 2];
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RenderTest, FiveHundredColouredRenderersShareOneDrawCall) {
     for (int i = 0; i < 500; ++i) {
         auto* r = Box({-9.0f + (i % 25) * 0.75f, -14.0f + (i / 25) * 0.75f, 0}, Vec3(0.5f),
@@ -259,3 +313,48 @@ TEST_F(RenderTest, ATallCylinderBehindABoxStaysHidden) {
     const Pixel p = gl->At(kW / 2, kH / 2 + 10);
     EXPECT_LE(ColourDistance(p, {0, 0, 255}), 1) << p.r << " " << p.g << " " << p.b;
 }
+
+namespace {
+
+// The game's own view: the camera 60 in front of the mazes, clipping at 0.3
+// and 1200, the backdrop 400 ahead of it and clouds 110 or more behind.
+class GameViewDepthTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        SceneObject* cam = scene.FindWithTag("MainCamera");
+        cam->transform()->SetPosition({0, 5, -60});
+        cam->GetComponent<Camera>()->farClip = 1200;
+        Box({0, 5, 340}, {600, 900, 1}, {0.5f, 0.5f, 0.5f, 1}, "unlit");
+    }
+};
+
+TEST_F(GameViewDepthTest, ASurfaceATenthOfAUnitNearerHidesThePostAndTheClouds) {
+    // The keeper's post where a turning maze's wall passes 0.11 in front of
+    // it, and a cloud far behind both; the far things are drawn last.
+    Box({0, 5, 3.245f}, {10, 6, 0.49f}, {0, 0, 1, 1}, "unlit");  // wall, front at 3.0
+    Box({2, 5, 4.2f}, {1.2f, 40, 1.2f}, {1, 0, 0, 1}, "unlit");  // post, front at 3.6
+    Box({-3, 5, 150}, {28, 22, 28}, {1, 1, 1, 1}, "unlit");      // cloud
+    gl->Draw(scene);
+    // Rows from the top: the wall covers the middle band of the picture.
+    const int mid = kH / 2;
+    const int postX = kW / 2 + 9;  // 2 units right of centre at 63 away
+    EXPECT_LE(ColourDistance(gl->At(postX, mid), {0, 0, 255}), 1) << "post through the wall";
+    EXPECT_LE(ColourDistance(gl->At(kW / 2 - 8, mid), {0, 0, 255}), 1) << "cloud through the wall";
+    EXPECT_LE(ColourDistance(gl->At(postX, mid - 60), {255, 0, 0}), 1) << "post above the wall";
+}
+
+TEST_F(GameViewDepthTest, SurfacesTwoHundredthsApartKeepTheirOrderAt160Away) {
+    // With the camera's whole 0.3 to 1200 on 16 bits, depth steps are over a
+    // unit this far out; spread over what is drawn they are a few thousandths.
+    Box({0, 5, 100}, {400, 600, 0.01f}, {1, 0, 0, 1}, "unlit");
+    Box({0, 5, 100.02f}, {400, 600, 0.01f}, {0, 0, 1, 1}, "unlit");
+    gl->Draw(scene);
+    int red = 0;
+    for (int y = 10; y < kH - 10; y += 10)
+        for (int x = 10; x < kW - 10; x += 10) red += gl->At(x, y).r > 200;
+    EXPECT_EQ(red, ((kH - 20 + 9) / 10) * ((kW - 20 + 9) / 10));
+}
+
+}  // namespace

@@ -59,6 +59,38 @@ TEST(Screenshot, WritesThePictureOfTheAskedSizeWithoutADisplay) {
     stbi_image_free(px);
 }
 
+// The game's own scene at shapes other than 9:16: the picture is the asked
+// size and the world reaches every edge (no black bars of a frame of
+// another shape fitted in).
+TEST(Screenshot, TheGameFillsPicturesOfEveryPortraitShape) {
+    const struct { int w, h; } shapes[] = {{540, 1170}, {600, 800}, {390, 844}};
+    for (const auto& shape : shapes) {
+        const std::string size = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SCOPED_TRACE(size);
+        const std::string png = ::testing::TempDir() + "/fill_" + std::to_string(getpid()) + ".png";
+        std::filesystem::remove(png);
+        const GameRun r = RunGame(
+            "--screenshot " + png + " --at 1 --autoplay --prefs :memory: " + "--size " + size,
+            "env -u DISPLAY -u WAYLAND_DISPLAY");
+        ASSERT_EQ(r.status, 0) << r.err;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w, shape.w);
+        EXPECT_EQ(h, shape.h);
+        // Count black pixels along each edge; a bar would make a whole edge black.
+        auto black = [&](int x, int y) {
+            const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 4;
+            return p[0] < 8 && p[1] < 8 && p[2] < 8;
+        };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = 0; x < w; ++x) top += black(x, 0), bottom += black(x, h - 1);
+        for (int y = 0; y < h; ++y) left += black(0, y), right += black(w - 1, y);
+        EXPECT_EQ(top + bottom + left + right, 0);
+        stbi_image_free(px);
+    }
+}
+
 TEST(Screenshot, FailuresPrintOneLineAndExitWithOne) {
     struct Case {
         const char* args;
