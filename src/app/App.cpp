@@ -12,6 +12,7 @@
 #include "scene/SampleScene.h"
 #include "testbed/DemoScene.h"
 #include "tools/DrawMaze.h"
+#include "tools/Sweep.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int RunApp(const Options& o) {
         engine::PublisherService::SetLaunchCohort(o.cohort);
         return RunDrawMaze(o);
     }
+    if (o.sweepFrom > 0) return RunSweep(o);
     // A path given on the command line that cannot be the store is refused
     // before anything is touched.
     if (!o.prefs.empty())

@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "app/StopSignal.h"
 #include "autoplay/Autopilot.h"
+#include "autoplay/LeakWatch.h"
 #include "autoplay/Solver.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
@@ -102,15 +103,19 @@ int RunOneMaze(const Options& o) {
     const std::int64_t before = lm->GetLevelScore();
     Solver solver;
     solver.Reset(*maze);
+    LeakWatch leaks;
+    leaks.Reset(*maze);
     const int spawned = maze->GetTotalBalls();
     const double start = session.clock().time();
     const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
     while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested()) {
         maze->HandleDelta(solver.NextDelta(*maze, kFrame));
         session.Frame(kFrame);
+        leaks.Observe(*maze);
     }
-    std::printf("maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld\n", o.level,
-                o.sublevel, spawned, maze->GetCompleteBalls(), session.clock().time() - start,
-                static_cast<long long>(lm->GetLevelScore() - before));
+    std::printf("maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld leaked=%d\n",
+                o.level, o.sublevel, spawned, maze->GetCompleteBalls(),
+                session.clock().time() - start,
+                static_cast<long long>(lm->GetLevelScore() - before), leaks.leaks());
     return StopRequested() ? 128 + StopRequested() : 0;
 }

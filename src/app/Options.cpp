@@ -120,6 +120,17 @@ const std::vector<Flag>& Flags() {
          "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
          "in memory unless --prefs",
          [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
+        {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
+         [](Options& o, const std::string& v) {
+             return PairIn(v, '-', o.sweepFrom, o.sweepTo, 1, storage::kMaxLevel) &&
+                    o.sweepTo >= o.sweepFrom;
+         }},
+        {"--jobs", "N", "worker processes of --sweep, 1 to 256 (default 6)",
+         [](Options& o, const std::string& v) { return IntIn(v, o.jobs, 1, 256); }},
+        {"--limit", "SECONDS", "simulated seconds a maze of --sweep may take (default 300)",
+         [](Options& o, const std::string& v) {
+             return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
+         }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
     };

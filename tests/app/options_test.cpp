@@ -108,6 +108,14 @@ TEST(Flags, EveryNumericFlagHasARangeAndNonsenseTogetherIsRefused) {
         {"--headless --scene RenderDemo", false},
         {"--show settings", true},
         {"--show settings --headless", false},
+        {"--sweep 1-20 --jobs 4 --limit 60", true},
+        {"--sweep 0-20", false},
+        {"--sweep 1-2147483647", false},
+        {"--jobs 0", false},
+        {"--jobs 100000", false},
+        {"--limit 0", false},
+        {"--limit inf", false},
+        {"--limit nan", false},
         {"--headless --autoplay --frames 600", true},
     };
     for (const Case& c : cases) {
