@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +38,7 @@ class BareFrameScene {
 public:
     explicit BareFrameScene(const MazeOptions& o)
         : options(o), leaks(o.layout, kBallRadius, o.balls) {
-        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setGravity(btVector3(0, -o.gravity, 0));
         for (const WallPiece& w : options.layout.pieces)
             AddPiece(bt::Pose(w.position, engine::QuatFromEuler({0, 0, w.angle})), w.size);
         const float s = options.layout.keeperSize;
@@ -45,11 +46,15 @@ public:
             AddPiece(bt::Pose({0, 0, z}, engine::Quat(1, 0, 0, 0)), {s, s, 1});
         engine::SeededRandom::Seed(0);
         btVector3 inertia;
-        ballShape.calculateLocalInertia(1, inertia);
+        ballShape.calculateLocalInertia(ball_physics::kMass, inertia);
         for (int i = 0; i < options.balls; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &ballShape, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(ball_physics::kMass, nullptr, &ballShape,
+                                                          inertia);
             info.m_startWorldTransform.setOrigin(bt::ToBt(SpawnPosition(i)));
-            info.m_angularDamping = 0.05f;
+            info.m_friction = ball_physics::kFriction;
+            info.m_restitution = ball_physics::kRestitution;
+            info.m_linearDamping = ball_physics::kLinearDrag;
+            info.m_angularDamping = ball_physics::kAngularDrag;
             auto b = std::make_unique<btRigidBody>(info);
             if (options.continuous) {
                 b->setCcdMotionThreshold(kBallRadius);
@@ -67,7 +72,7 @@ public:
     }
 
     void Step() {
-        const float dt = 0.02f;
+        const float dt = ball_physics::kFixedStep;
         Turn(dt);
         ApplySprings();
         world.stepSimulation(dt, 0, dt);
@@ -98,7 +103,7 @@ private:
         const btQuaternion next = bt::ToBt(engine::QuatFromEuler({0, 0, turn}));
         if (next == rotation) return;
         rotation = next;
-        const btVector3 g = quatRotate(rotation.inverse(), btVector3(0, -9.81f, 0));
+        const btVector3 g = quatRotate(rotation.inverse(), btVector3(0, -options.gravity, 0));
         world.setGravity(g);
         for (size_t i = 0; i < balls.size(); ++i)
             if (inside[i]) {
@@ -244,7 +249,8 @@ void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, T
     o.carried = c.carried;
     EngineMazeScene s(o);
     s.world.simulateInFrame = c.inFrame;
-    const int steps = c.carried ? 3000 : 500;
+    const int steps =
+        static_cast<int>(std::lround((c.carried ? 60 : 10) / ball_physics::kFixedStep));
     std::string curve;
     double total = 0;
     for (int i = 1; i <= steps; ++i) {
@@ -252,7 +258,8 @@ void RunCandidate(const Candidate& c, const char* mazeName, MazeLayout layout, T
         s.Step();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                      .count();
-        if (i % 250 == 0) curve += std::to_string(s.run.out) + " ";
+        if (i % static_cast<int>(std::lround(5 / ball_physics::kFixedStep)) == 0)
+            curve += std::to_string(s.run.out) + " ";
     }
     std::printf(
         "%-40s %-4s %-6s leaks %4d (ring %d keeper %d)  top %6.1f u/s  %5.2f ms/step  "

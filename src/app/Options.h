@@ -20,6 +20,9 @@ struct Options {
     int width = 540, height = 960;
     int levelFrom = -1, levelTo = -1;  // --levels A-B
     int level = -1, sublevel = 0;
+    int sweepFrom = -1, sweepTo = -1;  // --sweep A-B
+    int jobs = 6;
+    float sweepLimit = 300;
     std::string ads = "ready";
     std::string adOutcome = "watched";
     std::string drawMaze;

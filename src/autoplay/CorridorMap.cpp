@@ -7,13 +7,14 @@
 
 #include "maze/IPoolable.h"
 #include "maze/Maze.h"
+#include "scene/BallPhysics.h"
 
 using engine::Vec2;
 using engine::Vec3;
 
 namespace {
 
-constexpr float kBallRadius = 0.3f;
+constexpr float kBallRadius = ball_physics::kRadius;
 
 struct Shape {
     enum Kind { Box, Disc, Polygon } kind;

@@ -5,13 +5,14 @@
 
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "scene/BallPhysics.h"
 
 using engine::Vec2;
 
 namespace {
 
 constexpr float kCell = 0.25f;  // the map's cell, for distances in cells
-constexpr float kGravity = 9.81f;
+const float kGravity = ball_physics::kGravity;
 constexpr float kTurnRate = 500;    // degrees a second, the maze's easing
 constexpr float kStep = 1.0f / 30;  // model step
 constexpr int kSteps = 24;          // model horizon: 0.8 s

@@ -1,11 +1,20 @@
 #include "scene/SceneAudio.h"
 
+#include <cmath>
+
 #include "game/GameAudio.h"
+#include "scene/BallPhysics.h"
 #include "scene/SceneKit.h"
 #include "ui/SoundButton.h"
 
 void BuildSound(engine::Scene& s, const GameInterface& ui, GameSystem* system) {
-    s.CreateObject("Audio")->AddComponent<GameAudio>()->gameSystem = system;
+    auto* audio = s.CreateObject("Audio")->AddComponent<GameAudio>();
+    audio->gameSystem = system;
+    // Impact speeds grow with the square root of gravity: the thresholds
+    // were set by ear under 9.81.
+    const float pace = std::sqrt(ball_physics::kGravity / 9.81f);
+    audio->quietSpeed *= pace;
+    audio->loudSpeed *= pace;
     // In the right column under the settings and skins buttons (the left one
     // ends with the map button).
     engine::SceneObject* o =

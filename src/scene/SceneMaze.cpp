@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/SpringJoint.h"
@@ -15,6 +16,7 @@
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
 #include "maze/MazePart.h"
+#include "scene/BallPhysics.h"
 #include "scene/SceneKit.h"
 
 using engine::SceneObject;
@@ -159,22 +161,22 @@ SceneObject* Backside(engine::Scene& s, const SceneAssets& a, engine::Transform*
 
 Template BallTemplate(const SceneAssets& a) {
     return {"Ball", [a](engine::Scene& s) {
+                namespace bp = ball_physics;
                 SceneObject* o = s.CreateObject("Ball");
                 kit::AddRenderer(o, a.ball, a.ball_);
-                o->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+                o->AddComponent<engine::SphereCollider>()->radius = bp::kMeshRadius;
                 auto* body = o->AddComponent<engine::RigidBody>();
-                body->mass = 1;
-                body->friction = 0.3f;
-                body->restitution = 0.1f;
-                body->angularDrag = 0.2f;
-                body->continuousCollision = true;
+                body->mass = bp::kMass;
+                body->friction = bp::kFriction;
+                body->restitution = bp::kRestitution;
+                body->drag = bp::kLinearDrag;
+                body->angularDrag = bp::kAngularDrag;
+                body->continuousCollision = bp::kContinuousCollision;
                 auto* spring = o->AddComponent<engine::SpringJoint>();
-                // Loose: a stiffer chain pins a ball left behind against the
-                // wall between it and the cloud, and holds the cloud back.
-                spring->stiffness = 0.1f;
-                spring->damping = 0.1f;
+                spring->stiffness = bp::kChainStiffness;
+                spring->damping = bp::kChainDamping;
                 spring->minDistance = 0;
-                spring->maxDistance = 2;
+                spring->maxDistance = bp::kChainSlack;
                 o->AddComponent<Ball>();
                 return o;
             }};
@@ -299,6 +301,9 @@ SceneObject* BuildScales(engine::Scene& s, const SceneAssets& a) {
 MazeWorld BuildMazeWorld(engine::Scene& s, const SceneAssets& a, LevelMgr* levelMgr,
                          ScoreIncrementDisplayMgr* popups, const MazePoolSizes& sizes) {
     MazeWorld w;
+    if (auto* physics = engine::PhysicsWorld::Of(s))
+        physics->SetGravity({0, -ball_physics::kGravity, 0});
+    s.fixedDeltaTime = ball_physics::kFixedStep;
     w.ballsPool = kit::MakePool(s, "BallsPool", nullptr, BallTemplate(a), sizes.balls);
     for (int k = 0; k < 3; ++k)
         w.mazes.push_back(

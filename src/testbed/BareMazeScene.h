@@ -21,7 +21,7 @@ class BareMazeScene {
 public:
     explicit BareMazeScene(const MazeOptions& o, bool springConstraints = false)
         : options(o), leaks(o.layout, kBallRadius, o.balls) {
-        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setGravity(btVector3(0, -o.gravity, 0));
         BuildMaze();
         BuildBalls();
         if (springConstraints) BuildSpringConstraints();
@@ -33,7 +33,7 @@ public:
     }
 
     void Step() {
-        const float dt = 0.02f;
+        const float dt = ball_physics::kFixedStep;
         Turn(dt);
         if (constraints.empty()) ApplySprings();
         world.stepSimulation(dt, 0, dt);
@@ -83,11 +83,15 @@ private:
     void BuildBalls() {
         engine::SeededRandom::Seed(0);
         btVector3 inertia;
-        ballShape.calculateLocalInertia(1, inertia);
+        ballShape.calculateLocalInertia(ball_physics::kMass, inertia);
         for (int i = 0; i < options.balls; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &ballShape, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(ball_physics::kMass, nullptr, &ballShape,
+                                                          inertia);
             info.m_startWorldTransform.setOrigin(bt::ToBt(SpawnPosition(i)));
-            info.m_angularDamping = 0.05f;
+            info.m_friction = ball_physics::kFriction;
+            info.m_restitution = ball_physics::kRestitution;
+            info.m_linearDamping = ball_physics::kLinearDrag;
+            info.m_angularDamping = ball_physics::kAngularDrag;
             auto b = std::make_unique<btRigidBody>(info);
             if (options.continuous) {
                 b->setCcdMotionThreshold(kBallRadius);

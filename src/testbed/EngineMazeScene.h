@@ -2,7 +2,8 @@
 // The maze scene on the engine layer: a maze object with a kinematic body
 // whose pieces are child objects with box colliders, keeper plates at
 // z = +-3, and balls parented under the maze (they ride on its frame)
-// spawned as the game spawns them and chained by spring joints.
+// spawned as the game spawns them, with the game's ball settings and
+// gravity, and chained by spring joints.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,13 +16,15 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/scene/Scene.h"
+#include "scene/BallPhysics.h"
 #include "testbed/LeakCounter.h"
 #include "testbed/MazeTurn.h"
 
 namespace mazetest {
 
-constexpr float kBallScale = 11.0f / 18;
-constexpr float kBallRadius = 0.5f * kBallScale;
+// 500 balls: the game's spawn grid has 18 columns.
+constexpr float kBallScale = ball_physics::BallScale(18);
+constexpr float kBallRadius = ball_physics::kMeshRadius * kBallScale;
 
 struct MazeOptions {
     MazeLayout layout = BossMaze();
@@ -31,13 +34,12 @@ struct MazeOptions {
     float frameInertia = 0;
     float maxCarriedSpeed = 0;
     // Swept test for the few fast balls (falling, or whipped by the chain).
-    bool continuous = true;
+    bool continuous = ball_physics::kContinuousCollision;
     bool carried = true;
-    // The ball chain: loose enough that a ball pours through a gap away
-    // from its neighbours, firm enough to keep the cloud together.
-    float springStiffness = 0.5f;
-    float springDamping = 0.1f;
-    float springSlack = 2;
+    float gravity = ball_physics::kGravity;
+    float springStiffness = ball_physics::kChainStiffness;
+    float springDamping = ball_physics::kChainDamping;
+    float springSlack = ball_physics::kChainSlack;
 };
 
 struct MazeRun {
@@ -130,6 +132,8 @@ public:
         : options(o), leaks(o.layout, kBallRadius, o.balls) {
         world.frameInertia = o.frameInertia;
         world.maxCarriedSpeed = o.maxCarriedSpeed;
+        world.SetGravity({0, -o.gravity, 0});
+        scene.fixedDeltaTime = ball_physics::kFixedStep;
         scene.SetPhysics(&world);
         BuildMaze();
         BuildBalls();
@@ -139,7 +143,8 @@ public:
     // One frame of exactly one fixed step.
     void Step() { scene.Frame(scene.fixedDeltaTime); }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / 0.02f)); i < n; ++i) Step();
+        const int n = static_cast<int>(std::lround(seconds / scene.fixedDeltaTime));
+        for (int i = 0; i < n; ++i) Step();
     }
 
     MazeOptions options;
@@ -183,12 +188,18 @@ private:
             b->transform()->SetLocalPosition(SpawnPosition(i));
             b->transform()->SetLocalScale(engine::Vec3(kBallScale));
             auto* body = b->AddComponent<engine::RigidBody>();
+            body->mass = ball_physics::kMass;
+            body->friction = ball_physics::kFriction;
+            body->restitution = ball_physics::kRestitution;
+            body->drag = ball_physics::kLinearDrag;
+            body->angularDrag = ball_physics::kAngularDrag;
             body->continuousCollision = options.continuous;
             body->carriedByParent = options.carried;
-            b->AddComponent<engine::SphereCollider>();
+            b->AddComponent<engine::SphereCollider>()->radius = ball_physics::kMeshRadius;
             auto* spring = b->AddComponent<engine::SpringJoint>();
             spring->stiffness = options.springStiffness;
             spring->damping = options.springDamping;
+            spring->minDistance = 0;
             spring->maxDistance = options.springSlack;
             balls.push_back(b);
         }

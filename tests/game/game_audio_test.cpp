@@ -135,7 +135,8 @@ TEST(GameAudio, FiveHundredExitsInASecondStayWithinTheVoicesAndUnderFullScale) {
     EXPECT_LE(game.peak, 1.0f);
     EXPECT_GT(game.peak, 0.1f);
     // The pops are rate limited: about popsPerSecond of them, not 500.
-    EXPECT_LE(game.mixer().startedPlays(), static_cast<std::uint64_t>(audio->popsPerSecond + 10));
+    EXPECT_LE(game.mixer().startedPlays(GameAudio::MixerSound(GameSound::ballOut)),
+              static_cast<std::uint64_t>(audio->popsPerSecond + 10));
 }
 
 TEST(GameAudio, SuccessivePopsClimbAndStartLowAgainAfterAPause) {

@@ -65,7 +65,7 @@ uint64_t PlayAndHash(int level, int subLevel, float seconds) {
 // When a deliberate change moves the balls (physics settings, the solver, the
 // scene), run this test with MAZE_PRINT_HASHES=1 and paste the printed value.
 TEST(Determinism, TheSameMazePlayedTwiceEndsWithEveryBallInTheSamePlace) {
-    constexpr uint64_t kPinned = 0x05c0f5fb97ab4ab6ull;
+    constexpr uint64_t kPinned = 0xb7673bdb3eaee8abull;
     const uint64_t first = PlayAndHash(11, 0, 30);
     const uint64_t second = PlayAndHash(11, 0, 30);
     if (std::getenv("MAZE_PRINT_HASHES"))

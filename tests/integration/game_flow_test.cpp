@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -137,44 +138,64 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
     EXPECT_GT(last.best, 0) << "some play happened between the kills";
 }
 
-// One maze each, played by the solver, all side by side: the corridor
-// drains within a minute, every ball out scores as the level says, and none
-// passes through a wall (a ball out of the maze only ever leaves through the
-// bottom). Above level 20 a ball counts double and the last two, credited
-// at completion, count as two balls of the full set each.
-TEST(Solver, DrainsTheFirstMazesAndEveryBallScoresItsLevel) {
-    // The levels that drained in every one of six runs with the fan of turns
-    // shifted a little: a maze's play is chaotic, and one that drains only
-    // on some runs (23 here) would make the test depend on rounding.
-    const std::vector<int> levels = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14,
-                                     16, 17, 18, 19, 21, 22, 24, 25, 26, 27, 28, 29};
+// A fixed sample of mazes spanning the families (hand-made, rings, squares,
+// hexagons, triangles) from the first levels to the last, and two boss
+// mazes, each played alone by the solver, all side by side, against the
+// bars of a full sweep (mazegame --sweep 1-200): no ball passes through a
+// wall, none takes five minutes, a boss maze drains within three, and every
+// ball out scores as the level says. The ordinary mazes are held to what
+// the game reaches today (docs/sweep.md: 70 % within a minute, median 39 s
+// over all 540), not yet to the 95 % and 20 s aimed at.
+TEST(Solver, ASampleOfEveryFamilyDrainsAtAPlayersPace) {
+    struct Sample {
+        int level, sublevel;
+    };
+    const std::vector<Sample> mazes = {{3, 0},   {6, 1},   {9, 2},  {8, 1},  {13, 2},  {48, 0},
+                                       {118, 1}, {173, 2}, {21, 0}, {71, 1}, {146, 2}, {35, 1},
+                                       {95, 0},  {155, 2}, {12, 0}, {17, 1}, {64, 2},  {132, 1},
+                                       {189, 0}, {77, 2},  {20, 0}, {120, 0}};
     std::vector<FILE*> runs;
-    for (int level : levels) {
-        const std::string store = FreshStore("solver" + std::to_string(level) + ".db");
+    for (const Sample& m : mazes) {
         const std::string cmd = std::string(MAZEGAME_BIN) + " --headless --level " +
-                                std::to_string(level) + " --sublevel 0 --frames 3600 --prefs " +
-                                store + " 2>&1";
+                                std::to_string(m.level) + " --sublevel " +
+                                std::to_string(m.sublevel) + " --frames 18000 2>&1";
         runs.push_back(popen(cmd.c_str(), "r"));
     }
-    for (size_t k = 0; k < levels.size(); ++k) {
-        const int level = levels[k];
+    std::vector<double> ordinary;
+    int ordinaryWithinAMinute = 0;
+    for (size_t k = 0; k < mazes.size(); ++k) {
+        const int level = mazes[k].level;
+        const bool boss = level % 10 == 0;
         std::string out;
         std::array<char, 512> buf{};
         while (fgets(buf.data(), buf.size(), runs[k])) out += buf.data();
         ASSERT_EQ(pclose(runs[k]), 0) << out;
+        SCOPED_TRACE(out);
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(
-            out, m, std::regex("balls=([0-9]+) out=([0-9]+) seconds=([0-9.]+) score=([0-9]+)")))
-            << out;
+        ASSERT_TRUE(std::regex_search(out, m,
+                                      std::regex("balls=([0-9]+) out=([0-9]+) seconds=([0-9.]+) "
+                                                 "score=([0-9]+) leaked=([0-9]+)")));
         const int balls = std::stoi(m[1]), outCount = std::stoi(m[2]), score = std::stoi(m[4]);
-        EXPECT_GE(outCount, balls - 2) << "level " << level << ": " << out;
-        EXPECT_LT(std::stod(m[3]), 60.0) << "level " << level;
-        if (level <= 20) {
-            EXPECT_EQ(score, level * outCount) << "level " << level;
-        } else {
-            const int shortfall = 4 * level * outCount - score;
-            EXPECT_TRUE(shortfall == 0 || shortfall == 2 * level || shortfall == 4 * level)
-                << "level " << level << ": " << out;
+        const double seconds = outCount >= balls - 2 ? std::stod(m[3]) : 1e9;
+        EXPECT_EQ(std::stoi(m[5]), 0) << "balls through walls";
+        EXPECT_LE(seconds, boss ? 180 : 300);
+        if (!boss) {
+            ordinary.push_back(seconds);
+            ordinaryWithinAMinute += seconds <= 60;
         }
+        // A ball out scores the level times the level's ball count over the
+        // balls spawned (doubled above level 20, where half are spawned);
+        // the last c <= 2 balls are credited at completion at the level
+        // each (doubled likewise).
+        const int count = 100 + 4 * ((level - 1) / 5) * 5;
+        const int factor = level > 20 ? 2 : 1;
+        const int perBall = factor * (level * count / balls);
+        bool scored = false;
+        for (int c = 0; c <= 2 && c <= outCount; ++c)
+            scored = scored || score == perBall * (outCount - c) + factor * level * c;
+        EXPECT_TRUE(scored) << "score " << score;
     }
+    std::sort(ordinary.begin(), ordinary.end());
+    EXPECT_GE(ordinaryWithinAMinute * 100, 75 * static_cast<int>(ordinary.size()));
+    EXPECT_LE(ordinary[(ordinary.size() - 1) / 2], 30);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -329,6 +330,10 @@ void Scene::RunStarts() {
     }
 }
 
+int Scene::MaxFixedStepsPerFrame() const {
+    return std::max(1, static_cast<int>(std::lround(maxCatchUpTime / fixedDeltaTime)));
+}
+
 void Scene::Frame(float dt) {
     _clock->AdvanceFrame(dt);
     _sequences.SetNow(_clock->frameCount(), _clock->time());
@@ -337,8 +342,9 @@ void Scene::Frame(float dt) {
 
     _accumulator += _clock->deltaTime();
     int steps = 0;
+    const int maxSteps = MaxFixedStepsPerFrame();
     while (_accumulator + 1e-7 >= fixedDeltaTime) {
-        if (steps == maxFixedStepsPerFrame) {
+        if (steps == maxSteps) {
             _accumulator = 0;  // the time not caught up is let go
             break;
         }

@@ -3,8 +3,8 @@
 // tag, instantiates templates and reloads itself by name.
 //
 // One frame (Frame):
-//   pending Awakes and Starts; as many 0.02 s fixed steps as the accumulated
-//   time asks, at most maxFixedStepsPerFrame (FixedUpdate of all, then the
+//   pending Awakes and Starts; as many fixed steps (fixedDeltaTime) as the accumulated
+//   time asks, at most maxCatchUpTime of them (FixedUpdate of all, then the
 //   physics step with its trigger notifications); Starts of objects activated meanwhile; Update;
 //   sequences whose wait is over; LateUpdate; deferred destruction and scene reload.
 // Input is read by the caller before Frame and drawing happens after it.
@@ -75,11 +75,13 @@ public:
     SequenceRunner& sequences() { return _sequences; }
     RenderSettings renderSettings;
     float fixedDeltaTime = 0.02f;
-    // Catching up is capped: a slow frame runs at most this many fixed steps
-    // and drops the rest of its time, so game time slips behind the wall
-    // clock instead of the next frame inheriting more steps (and being slower
-    // still). Three steps cover frames down to 20 per second.
-    int maxFixedStepsPerFrame = 3;
+    // Catching up is capped: a slow frame runs at most maxCatchUpTime of
+    // fixed steps and drops the rest of its time, so game time slips behind
+    // the wall clock instead of the next frame inheriting more steps (and
+    // being slower still). The cap is in time, not steps, so that a shorter
+    // step keeps the same rule: 0.05 s covers frames down to 20 per second.
+    float maxCatchUpTime = 0.05f;
+    int MaxFixedStepsPerFrame() const;
     // Frame rate the game asks for (-1: platform default).
     int targetFrameRate = -1;
 

@@ -112,7 +112,7 @@ TEST(Scene, FixedStepsFollowAccumulatedTime) {
     EXPECT_EQ(fixedCount(), 1);
 }
 
-// A slow frame runs at most maxFixedStepsPerFrame steps and the time it could
+// A slow frame runs at most maxCatchUpTime of steps and the time it could
 // not catch up is dropped: the frames after it run their normal count.
 TEST(Scene, ASlowFrameCatchesUpAtMostAFewStepsAndLetsTheRestGo) {
     std::vector<std::string> log;
@@ -127,12 +127,22 @@ TEST(Scene, ASlowFrameCatchesUpAtMostAFewStepsAndLetsTheRestGo) {
     scene.Frame(0.02f);
     EXPECT_EQ(fixedCount(), 1);
     const double fixedBefore = scene.clock().fixedTime();
-    scene.Frame(0.3f);  // fifteen steps' worth
-    EXPECT_EQ(fixedCount(), scene.maxFixedStepsPerFrame);
-    EXPECT_NEAR(scene.clock().fixedTime() - fixedBefore, 0.02 * scene.maxFixedStepsPerFrame, 1e-6);
+    scene.Frame(0.3f);           // fifteen steps' worth
+    EXPECT_EQ(fixedCount(), 3);  // 0.05 s of 0.02 s steps, rounded
+    EXPECT_NEAR(scene.clock().fixedTime() - fixedBefore, 0.06, 1e-6);
     for (int i = 0; i < 3; ++i) {
         scene.Frame(0.02f);
         EXPECT_EQ(fixedCount(), 1) << "no debt carried into frame " << i;
+    }
+}
+
+// The cap is a time, so the game's shorter step keeps frames down to 20 per
+// second in real time.
+TEST(Scene, TheCatchUpCapFollowsTheStep) {
+    Scene scene;
+    for (auto [step, steps] : {std::pair{0.02f, 3}, {0.01f, 5}, {0.1f, 1}}) {
+        scene.fixedDeltaTime = step;
+        EXPECT_EQ(scene.MaxFixedStepsPerFrame(), steps) << step;
     }
 }
 

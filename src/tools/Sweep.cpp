@@ -1,0 +1,249 @@
+#include "tools/Sweep.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <regex>
+
+#include "app/Options.h"
+#include "game/LevelMgr.h"
+
+namespace {
+
+struct Job {
+    int level, sublevel;
+};
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    Job job{};
+    std::string output;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const double m = v[(v.size() - 1) / 2];
+    return std::isinf(m) ? -1 : m;
+}
+
+std::string Seconds(double s) {
+    if (s < 0) return "never";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f s", s);
+    return buf;
+}
+
+// The worker: this program itself, or the one the tests put in its place.
+std::string WorkerProgram() {
+    if (const char* w = std::getenv("MAZEGAME_SWEEP_WORKER"); w && *w) return w;
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "mazegame";
+    path[n] = 0;
+    return path;
+}
+
+Worker Start(const std::string& program, const Job& job, const Options& o) {
+    std::vector<std::string> args = {
+        program,      "--headless",
+        "--level",    std::to_string(job.level),
+        "--sublevel", std::to_string(job.sublevel),
+        "--frames",   std::to_string(static_cast<long>(o.sweepLimit * 60 + 0.5))};
+    if (o.cohort) {
+        args.push_back("--cohort");
+        args.push_back(*o.cohort);
+    }
+    int fds[2];
+    Worker w;
+    w.job = job;
+    if (pipe(fds) != 0) return w;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return w;
+    }
+    w.pid = pid;
+    w.fd = fds[0];
+    return w;
+}
+
+MazeResult Finish(Worker& w) {
+    int status = 0;
+    if (w.pid > 0) waitpid(w.pid, &status, 0);
+    if (w.fd >= 0) close(w.fd);
+    std::optional<MazeResult> parsed = ParseMazeLine(w.output);
+    MazeResult r;
+    r.level = w.job.level;
+    r.sublevel = w.job.sublevel;
+    if (w.pid <= 0) {
+        r.crashed = true;
+        r.why = "could not start";
+    } else if (WIFSIGNALED(status)) {
+        r.crashed = true;
+        r.why = std::string("killed by signal ") + std::to_string(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0) {
+        r.crashed = true;
+        r.why = "exit status " + std::to_string(WEXITSTATUS(status));
+    } else if (!parsed || parsed->level != r.level || parsed->sublevel != r.sublevel) {
+        r.crashed = true;
+        r.why = "no result line";
+    } else {
+        r = *parsed;
+    }
+    return r;
+}
+
+}  // namespace
+
+std::optional<MazeResult> ParseMazeLine(const std::string& output) {
+    static const std::regex line(
+        "maze level=([0-9]+) sublevel=([0-9]+) balls=([0-9]+) out=([0-9]+) "
+        "seconds=([0-9.]+) score=[0-9]+ leaked=([0-9]+)");
+    std::smatch m;
+    if (!std::regex_search(output, m, line)) return std::nullopt;
+    MazeResult r;
+    r.level = std::stoi(m[1]);
+    r.sublevel = std::stoi(m[2]);
+    r.balls = std::stoi(m[3]);
+    r.out = std::stoi(m[4]);
+    r.seconds = std::stod(m[5]);
+    r.leaked = std::stoi(m[6]);
+    return r;
+}
+
+bool DrainedWithin(const MazeResult& r, double seconds) {
+    return !r.crashed && r.out >= r.balls - 2 && r.seconds <= seconds;
+}
+
+SweepSummary Summarise(const std::vector<MazeResult>& results) {
+    SweepSummary s;
+    std::vector<double> boss, nonBoss;
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    for (const MazeResult& r : results) {
+        ++s.mazes;
+        s.crashed += r.crashed;
+        s.leaks += r.leaked;
+        s.within60 += DrainedWithin(r, 60);
+        s.within120 += DrainedWithin(r, 120);
+        s.within300 += DrainedWithin(r, 300);
+        const bool drained = DrainedWithin(r, kNever);
+        s.never += !drained;
+        const double t = drained ? r.seconds : kNever;
+        if (LevelMgr::IsBoss(r.level)) {
+            ++s.boss;
+            s.bossWithin180 += DrainedWithin(r, 180);
+            boss.push_back(t);
+        } else {
+            ++s.nonBoss;
+            s.nonBossWithin60 += DrainedWithin(r, 60);
+            nonBoss.push_back(t);
+        }
+    }
+    s.medianBoss = Median(boss);
+    s.medianNonBoss = Median(nonBoss);
+    return s;
+}
+
+std::string FormatSummary(const SweepSummary& s) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "summary: mazes=%d drained within 60 s=%d, 120 s=%d, 300 s=%d, never=%d, "
+                  "crashed=%d\n"
+                  "summary: non-boss %d within 60 s of %d, median %s; boss %d within 180 s of "
+                  "%d, median %s; leaks=%d\n",
+                  s.mazes, s.within60, s.within120, s.within300, s.never, s.crashed,
+                  s.nonBossWithin60, s.nonBoss, Seconds(s.medianNonBoss).c_str(), s.bossWithin180,
+                  s.boss, Seconds(s.medianBoss).c_str(), s.leaks);
+    return buf;
+}
+
+std::string FormatResult(const MazeResult& r) {
+    char buf[256];
+    if (r.crashed)
+        std::snprintf(buf, sizeof buf, "level %3d sublevel %d crashed (%s)", r.level, r.sublevel,
+                      r.why.c_str());
+    else
+        std::snprintf(buf, sizeof buf,
+                      "level %3d sublevel %d balls=%3d out=%3d leaked=%d seconds=%5.1f%s", r.level,
+                      r.sublevel, r.balls, r.out, r.leaked, r.seconds,
+                      DrainedWithin(r, 1e9) ? "" : " not drained");
+    return buf;
+}
+
+int RunSweep(const Options& o) {
+    // Boss mazes take longest: they start first so that none is left alone
+    // at the end.
+    std::deque<Job> queue;
+    for (int boss = 1; boss >= 0; --boss)
+        for (int level = o.sweepFrom; level <= o.sweepTo; ++level)
+            if (LevelMgr::IsBoss(level) == (boss == 1))
+                for (int s = 0; s < (boss ? 2 : 3); ++s) queue.push_back({level, s});
+    const size_t total = queue.size();
+    const std::string program = WorkerProgram();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool tty = isatty(STDERR_FILENO);
+    std::vector<Worker> running;
+    std::vector<MazeResult> results;
+    std::vector<char> buf(4096);
+    signal(SIGPIPE, SIG_IGN);
+    while (!queue.empty() || !running.empty()) {
+        while (!queue.empty() && static_cast<int>(running.size()) < o.jobs) {
+            running.push_back(Start(program, queue.front(), o));
+            queue.pop_front();
+        }
+        std::vector<pollfd> fds;
+        for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
+        for (size_t i = running.size(); i-- > 0;) {
+            Worker& w = running[i];
+            bool done = w.fd < 0;
+            if (!done && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = read(w.fd, buf.data(), buf.size());
+                if (n > 0)
+                    w.output.append(buf.data(), static_cast<size_t>(n));
+                else
+                    done = true;
+            }
+            if (!done) continue;
+            results.push_back(Finish(w));
+            running.erase(running.begin() + static_cast<long>(i));
+            std::printf("%s\n", FormatResult(results.back()).c_str());
+            std::fflush(stdout);
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (tty || results.size() % 20 == 0 || results.size() == total)
+                std::fprintf(stderr, "%ssweep: %zu of %zu mazes done, %zu running, %.0f s%s",
+                             tty ? "\r" : "", results.size(), total, running.size(), wall,
+                             tty ? "  " : "\n");
+        }
+    }
+    if (tty) std::fprintf(stderr, "\n");
+    const SweepSummary s = Summarise(results);
+    std::fputs(FormatSummary(s).c_str(), stdout);
+    return s.crashed > 0 ? 1 : 0;
+}

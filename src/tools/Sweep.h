@@ -1,0 +1,42 @@
+#pragma once
+// The sweep: every sub-level of a range of levels played by the solver, one
+// maze per worker process (the game itself with --level/--sublevel), a line
+// per maze as each finishes and a summary at the end.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options;
+
+struct MazeResult {
+    int level = 0, sublevel = 0;
+    int balls = 0, out = 0, leaked = 0;
+    double seconds = 0;
+    bool crashed = false;
+    std::string why;  // what went wrong with a crashed worker
+};
+
+// The result line a worker prints ("maze level=.. sublevel=.. balls=.. out=..
+// seconds=.. score=.. leaked=.."), found anywhere in its output.
+std::optional<MazeResult> ParseMazeLine(const std::string& output);
+
+// Drained: two balls or fewer left, within `seconds` of play.
+bool DrainedWithin(const MazeResult& r, double seconds);
+
+struct SweepSummary {
+    int mazes = 0, crashed = 0, leaks = 0;
+    int within60 = 0, within120 = 0, within300 = 0, never = 0;
+    int boss = 0, bossWithin180 = 0;
+    int nonBoss = 0, nonBossWithin60 = 0;
+    // Median time to drain; a maze that never drained counts as endless
+    // (a median of -1: more than half never drained).
+    double medianBoss = -1, medianNonBoss = -1;
+};
+
+SweepSummary Summarise(const std::vector<MazeResult>& results);
+std::string FormatSummary(const SweepSummary& s);
+// One line of the table.
+std::string FormatResult(const MazeResult& r);
+
+// --sweep A-B: returns 0 when every maze ran, 1 when a worker crashed.
+int RunSweep(const Options& o);

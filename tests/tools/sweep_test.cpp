@@ -1,0 +1,153 @@
+// The sweep: reading a worker's result line, the summary of a table of
+// mazes, and the program's answer to a bad range or a crashing worker.
+#include "tools/Sweep.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string RunCommand(const std::string& command, int* status) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    const int raw = pclose(pipe);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+MazeResult Result(int level, int sublevel, int balls, int out, double seconds, int leaked = 0) {
+    MazeResult r;
+    r.level = level;
+    r.sublevel = sublevel;
+    r.balls = balls;
+    r.out = out;
+    r.seconds = seconds;
+    r.leaked = leaked;
+    return r;
+}
+
+}  // namespace
+
+TEST(Sweep, ReadsTheWorkersResultLineAmongItsOtherOutput) {
+    struct Case {
+        const char* output;
+        bool found;
+        int level, sublevel, balls, out, leaked;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"start-up\nmaze level=12 sublevel=2 balls=140 out=139 seconds=17.5 score=1668 "
+         "leaked=3\n",
+         true, 12, 2, 140, 139, 3, 17.5},
+        {"maze level=1 sublevel=0 balls=100 out=0 seconds=300.0 score=0 leaked=0", true, 1, 0, 100,
+         0, 0, 300.0},
+        {"maze level=1 sublevel=0 balls=100 out=0 seconds=300.0 score=0", false, 0, 0, 0, 0, 0, 0},
+        {"Segmentation fault", false, 0, 0, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const auto r = ParseMazeLine(c.output);
+        ASSERT_EQ(r.has_value(), c.found);
+        if (!r) continue;
+        EXPECT_EQ(r->level, c.level);
+        EXPECT_EQ(r->sublevel, c.sublevel);
+        EXPECT_EQ(r->balls, c.balls);
+        EXPECT_EQ(r->out, c.out);
+        EXPECT_EQ(r->leaked, c.leaked);
+        EXPECT_DOUBLE_EQ(r->seconds, c.seconds);
+    }
+}
+
+TEST(Sweep, SummaryCountsDrainsWithinEachLimitAndTakesMediansApart) {
+    MazeResult crashed = Result(3, 1, 0, 0, 0);
+    crashed.crashed = true;
+    const std::vector<MazeResult> table = {
+        Result(1, 0, 100, 100, 10),       // drained
+        Result(1, 1, 100, 98, 50, 2),     // two left: drained; two leaks
+        Result(1, 2, 100, 97, 300),       // three left: never drained
+        Result(2, 0, 100, 100, 90),       // within 120
+        Result(2, 1, 100, 100, 250),      // within 300
+        crashed,                          // a crash never drains
+        Result(10, 0, 500, 500, 170),     // boss within 180
+        Result(10, 1, 500, 499, 200, 1),  // boss, late
+    };
+    const SweepSummary s = Summarise(table);
+    EXPECT_EQ(s.mazes, 8);
+    EXPECT_EQ(s.crashed, 1);
+    EXPECT_EQ(s.leaks, 3);
+    EXPECT_EQ(s.within60, 2);
+    EXPECT_EQ(s.within120, 3);
+    EXPECT_EQ(s.within300, 6);
+    EXPECT_EQ(s.never, 2);
+    EXPECT_EQ(s.nonBoss, 6);
+    EXPECT_EQ(s.nonBossWithin60, 2);
+    EXPECT_EQ(s.boss, 2);
+    EXPECT_EQ(s.bossWithin180, 1);
+    // Non-boss: 10, 50, 90, 250, never, never: the lower middle is 90.
+    EXPECT_DOUBLE_EQ(s.medianNonBoss, 90);
+    EXPECT_DOUBLE_EQ(s.medianBoss, 170);
+    // More than half never drained: no median.
+    EXPECT_LT(
+        Summarise({Result(1, 0, 100, 0, 300), Result(1, 1, 100, 0, 300), Result(1, 2, 100, 100, 5)})
+            .medianNonBoss,
+        0);
+}
+
+TEST(Sweep, ABadRangeExitsWithTwoAndOneLine) {
+    for (const char* range : {"5-2", "0-3", "abc", "3-", "-4"}) {
+        SCOPED_TRACE(range);
+        int status = 0;
+        const std::string out =
+            RunCommand(std::string(MAZEGAME_BIN) + " --sweep " + range, &status);
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+}
+
+// A worker that dies on one maze and one that prints nothing: both are
+// reported as crashed, every other maze still runs and the exit status says
+// so.
+TEST(Sweep, ACrashedWorkerIsReportedAndTheSweepGoesOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sweep-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path worker = dir / "worker.sh";
+    {
+        std::ofstream w(worker);
+        // Arguments: --headless --level L --sublevel S --frames N
+        w << "#!/bin/sh\n"
+             "case \"$3:$5\" in\n"
+             "  2:1) kill -SEGV $$ ;;\n"
+             "  1:2) exit 0 ;;\n"
+             "esac\n"
+             "echo \"maze level=$3 sublevel=$5 balls=100 out=100 seconds=4.0 score=100 "
+             "leaked=0\"\n";
+    }
+    fs::permissions(worker, fs::perms::owner_all);
+    int status = 0;
+    const std::string out = RunCommand("MAZEGAME_SWEEP_WORKER=" + worker.string() + " " +
+                                           std::string(MAZEGAME_BIN) + " --sweep 1-2 --jobs 3",
+                                       &status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("level   2 sublevel 1 crashed (killed by signal 11)"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("level   1 sublevel 2 crashed (no result line)"), std::string::npos) << out;
+    for (const char* fine : {"level   1 sublevel 0 balls=100", "level   1 sublevel 1 balls=100",
+                             "level   2 sublevel 0 balls=100", "level   2 sublevel 2 balls=100"})
+        EXPECT_NE(out.find(fine), std::string::npos) << fine << "\n" << out;
+    EXPECT_NE(out.find("summary: mazes=6 drained within 60 s=4, 120 s=4, 300 s=4, never=2, "
+                       "crashed=2"),
+              std::string::npos)
+        << out;
+    fs::remove_all(dir);
+}
