@@ -1,5 +1,7 @@
 // A static file server for build-web/ on the loopback address only.
 // As a program: node web/serve.mjs DIR [PORT]; as a module: serve(dir, port).
+// A file's precompressed twin (FILE.br, FILE.gz, made by scripts/web) is sent
+// instead when the browser accepts that encoding.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -11,8 +13,32 @@ const types = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+
+// The encodings the request accepts (a q of 0 refuses one).
+function accepted(header) {
+  const out = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().split(';');
+    const q = params.find((p) => p.trim().startsWith('q='));
+    if (name && !(q && Number(q.trim().slice(2)) === 0)) out.add(name.trim().toLowerCase());
+  }
+  return out;
+}
+
+async function firstReadable(candidates) {
+  for (const [file, encoding] of candidates) {
+    try {
+      return { body: await readFile(file), encoding };
+    } catch {
+      // the next one
+    }
+  }
+  return null;
+}
 
 export function serve(dir, port = 0) {
   const root = resolve(dir);
@@ -23,13 +49,25 @@ export function serve(dir, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end('not found');
+    const accepts = accepted(req.headers['accept-encoding']);
+    const candidates = encodings.filter(([name]) => accepts.has(name)).map(([name, ext]) => [file + ext, name]);
+    candidates.push([file, null]);
+    const found = await firstReadable(candidates);
+    if (!found) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
     }
+    const headers = {
+      'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Content-Length': found.body.length,
+      // Files keep their names from build to build; the service worker keeps
+      // a build together, so the browser asks again every time.
+      'Cache-Control': 'no-cache',
+      Vary: 'Accept-Encoding',
+    };
+    if (found.encoding) headers['Content-Encoding'] = found.encoding;
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : found.body);
   });
   return new Promise((ok) => server.listen(port, '127.0.0.1', () => ok(server)));
 }

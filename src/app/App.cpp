@@ -1,8 +1,12 @@
 #include "app/App.h"
 
+#include <cstdio>
+
 #include "app/HeadlessRun.h"
+#include "app/StopSignal.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "scene/SampleScene.h"
@@ -21,14 +25,7 @@ void ConfigureServices(const Options& o) {
     engine::PublisherService::Configure(settings);
 }
 
-}  // namespace
-
-int RunApp(const Options& o) {
-    if (!o.drawMaze.empty()) {
-        engine::PublisherService::SetLaunchCohort(o.cohort);
-        return RunDrawMaze(o);
-    }
-    if (o.sweepFrom > 0) return RunSweep(o);
+int RunMode(const Options& o) {
     const bool oneMaze = o.level > 0;
     // A single maze, or a screen opened for a picture, never touches the
     // player's saved progress unless a store is named.
@@ -47,4 +44,30 @@ int RunApp(const Options& o) {
 #else
     return RunWindow(o);
 #endif
+}
+
+}  // namespace
+
+int RunApp(const Options& o) {
+    if (!o.drawMaze.empty()) {
+        engine::PublisherService::SetLaunchCohort(o.cohort);
+        return RunDrawMaze(o);
+    }
+    if (o.sweepFrom > 0) return RunSweep(o);
+    // A path given on the command line that cannot be the store is refused
+    // before anything is touched.
+    if (!o.prefs.empty())
+        if (const std::string why = engine::Preferences::Unsuitable(o.prefs); !why.empty()) {
+            std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
+            return 2;
+        }
+    InstallStopSignals();
+    const int status = RunMode(o);
+#ifndef __EMSCRIPTEN__
+    // The browser keeps running the game after this returns. The audio
+    // thread stops before the mixer it reads goes with the statics.
+    engine::Audio::Stop();
+    engine::Preferences::Close();
+#endif
+    return status;
 }

@@ -17,7 +17,12 @@ using namespace engine;
 namespace {
 
 // Multisampling: smooth edges for a quarter more time under the software renderer.
+#ifdef __EMSCRIPTEN__
+// The browser draws at the screen's device pixels, fine enough without it.
+constexpr int kSamples = 1;
+#else
 constexpr int kSamples = 4;
+#endif
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "mazegame: %s\n", line.c_str());

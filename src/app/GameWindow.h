@@ -36,6 +36,8 @@ public:
     // here. Until it is called (or after SetFrameSize(0, 0)) a windowed game
     // follows the window's drawable size; a screenshot keeps --size.
     void SetFrameSize(int width, int height);
+    // The next frame counts its time from now (after a pause of the loop).
+    void RestartFrameClock() { _lastTicks = SDL_GetPerformanceCounter(); }
 
     engine::Scene& scene() { return _session.scene(); }
     engine::Clock& clock() { return _session.clock(); }

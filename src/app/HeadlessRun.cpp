@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/GameSession.h"
+#include "app/StopSignal.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LeakWatch.h"
 #include "autoplay/Solver.h"
@@ -16,6 +17,7 @@
 #include "game/LevelMgr.h"
 #include "maze/Maze.h"
 #include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ void PrintLevel(const LevelReport& r, double wallSeconds) {
 // A range starts at its first level unless the store is already further on
 // (a restarted run resumes where it was); progress never moves back.
 void PlaceInRange(const Options& o) {
-    const int stored = engine::Preferences::ReadInt(keys::Level, 1);
+    const int stored = storage::StoredLevel();
     if (stored < o.levelFrom) engine::Preferences::WriteInt(keys::Level, o.levelFrom);
 }
 
@@ -56,13 +58,13 @@ int RunHeadlessGame(const Options& o) {
     const bool autoplay = o.autoplay || levels;
     const int lastLevel = levels ? o.levelTo : -1;
     long frames = 0;
-    if (levels && engine::Preferences::ReadInt(keys::Level, 1) > o.levelTo) {
+    if (levels && storage::StoredLevel() > o.levelTo) {
         std::printf("progress: level=%d is past the range %d-%d; nothing to play\n",
-                    engine::Preferences::ReadInt(keys::Level, 1), o.levelFrom, o.levelTo);
+                    storage::StoredLevel(), o.levelFrom, o.levelTo);
         return 0;
     }
     const long frameLimit = o.frames >= 0 ? o.frames : (autoplay ? 60L * 60 * 60 * 10 : 600);
-    while (frames < frameLimit) {
+    while (frames < frameLimit && !StopRequested()) {
         if (autoplay) pilot.Step(kFrame);
         session.Frame(kFrame);
         ++frames;
@@ -77,7 +79,7 @@ int RunHeadlessGame(const Options& o) {
     std::printf("progress: level=%d best=%lld levels_played=%d frames=%ld simulated=%.1fs\n",
                 lm ? lm->GetLevel() : 0, lm ? static_cast<long long>(lm->GetBestScore()) : 0LL,
                 pilot.levelsDone(), frames, t);
-    return 0;
+    return StopRequested() ? 128 + StopRequested() : 0;
 }
 
 int RunOneMaze(const Options& o) {
@@ -106,7 +108,7 @@ int RunOneMaze(const Options& o) {
     const int spawned = maze->GetTotalBalls();
     const double start = session.clock().time();
     const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
-    while (maze->IsActive() && session.clock().time() - start < limit) {
+    while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested()) {
         maze->HandleDelta(solver.NextDelta(*maze, kFrame));
         session.Frame(kFrame);
         leaks.Observe(*maze);
@@ -115,5 +117,5 @@ int RunOneMaze(const Options& o) {
                 o.level, o.sublevel, spawned, maze->GetCompleteBalls(),
                 session.clock().time() - start,
                 static_cast<long long>(lm->GetLevelScore() - before), leaks.leaks());
-    return 0;
+    return StopRequested() ? 128 + StopRequested() : 0;
 }

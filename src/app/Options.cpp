@@ -1,9 +1,12 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 
 #include "app/PanelOpener.h"
+#include "game/LevelMgr.h"
+#include "storage/StoredValues.h"
 
 namespace {
 
@@ -14,21 +17,48 @@ struct Flag {
     std::function<bool(Options&, const std::string&)> apply;
 };
 
+// Ranges of the numeric flags: a value outside is refused, never clamped.
+constexpr int kMaxFrames = 100'000'000;  // about 19 days of frames at 60 a second
+constexpr float kMaxAt = 3600.0f;        // an hour of game time before a screenshot
+constexpr int kMaxSublevel = 2;          // three mazes a level (two on a boss level)
+constexpr int kMinSize = 16, kMaxSize = 8192;
+
 bool ParseInt(const std::string& s, int& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+bool IntIn(const std::string& s, int& out, int min, int max) {
+    return ParseInt(s, out) && out >= min && out <= max;
 }
 
-bool ParsePair(const std::string& s, char sep, int& a, int& b) {
+// Finite values only: "inf" and "nan" parse, but have no place on a timeline.
+bool FloatIn(const std::string& s, float& out, float min, float max) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out) && out >= min && out <= max;
+}
+
+bool PairIn(const std::string& s, char sep, int& a, int& b, int min, int max) {
     const auto at = s.find(sep);
-    return at != std::string::npos && ParseInt(s.substr(0, at), a) && ParseInt(s.substr(at + 1), b);
+    return at != std::string::npos && IntIn(s.substr(0, at), a, min, max) &&
+           IntIn(s.substr(at + 1), b, min, max);
+}
+
+// Flags that make no sense together; the first pair found is named.
+struct Conflict {
+    const char* first;
+    const char* second;
+    std::function<bool(const Options&)> both;
+};
+
+const std::vector<Conflict>& Conflicts() {
+    static const std::vector<Conflict> conflicts = {
+        {"--scene", "--headless", [](const Options& o) { return !o.scene.empty() && o.headless; }},
+        {"--show", "--headless", [](const Options& o) { return !o.show.empty() && o.headless; }},
+    };
+    return conflicts;
 }
 
 const std::vector<Flag>& Flags() {
@@ -44,35 +74,34 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string&) { return o.mute = true; }},
         {"--device", nullptr, "read touches (the phone path) instead of the desktop mouse",
          [](Options& o, const std::string&) { return o.device = true; }},
-        {"--frames", "N", "stop after N frames",
-         [](Options& o, const std::string& v) { return ParseInt(v, o.frames) && o.frames >= 0; }},
+        {"--frames", "N", "stop after N frames (0 to 100000000)",
+         [](Options& o, const std::string& v) { return IntIn(v, o.frames, 0, kMaxFrames); }},
         {"--autoplay", nullptr, "let the solver turn the maze",
          [](Options& o, const std::string&) { return o.autoplay = true; }},
-        {"--levels", "A-B", "play levels A to B headless and report each",
+        {"--levels", "A-B", "play levels A to B headless and report each (1 to 100000000)",
          [](Options& o, const std::string& v) {
-             return ParsePair(v, '-', o.levelFrom, o.levelTo) && o.levelFrom >= 1 &&
+             return PairIn(v, '-', o.levelFrom, o.levelTo, 1, storage::kMaxLevel) &&
                     o.levelTo >= o.levelFrom;
          }},
-        {"--level", "L", "play one maze of level L (with --sublevel)",
-         [](Options& o, const std::string& v) { return ParseInt(v, o.level) && o.level >= 1; }},
-        {"--sublevel", "S", "sub-level of --level, from 0",
-         [](Options& o, const std::string& v) {
-             return ParseInt(v, o.sublevel) && o.sublevel >= 0;
-         }},
+        {"--level", "L", "play one maze of level L (1 to 100000000), with --sublevel",
+         [](Options& o, const std::string& v) { return IntIn(v, o.level, 1, storage::kMaxLevel); }},
+        {"--sublevel", "S", "sub-level of --level: 0 to 2 (0 or 1 on a boss level)",
+         [](Options& o, const std::string& v) { return IntIn(v, o.sublevel, 0, kMaxSublevel); }},
         {"--cohort", "TEXT", "cohort text that switches features on (e.g. \"Follow Filled\")",
          [](Options& o, const std::string& v) { return (o.cohort = v), true; }},
         {"--prefs", "PATH", "saved-progress file (default: the user's data folder)",
          [](Options& o, const std::string& v) { return (o.prefs = v), !v.empty(); }},
         {"--screenshot", "FILE", "render offscreen, write a PNG at --at seconds and exit",
          [](Options& o, const std::string& v) { return (o.screenshot = v), !v.empty(); }},
-        {"--at", "SECONDS", "game time of the screenshot (default 2)",
-         [](Options& o, const std::string& v) { return ParseFloat(v, o.at) && o.at >= 0; }},
+        {"--at", "SECONDS", "game time of the screenshot, 0 to 3600 (default 2)",
+         [](Options& o, const std::string& v) { return FloatIn(v, o.at, 0, kMaxAt); }},
         {"--scene", "NAME", "run another registered scene (RenderDemo: the renderer's test scene)",
          [](Options& o, const std::string& v) { return (o.scene = v), !v.empty(); }},
-        {"--size", "WxH", "window or screenshot size, drawn at full resolution (default 540x960)",
+        {"--size", "WxH",
+         "window or screenshot size, 16 to 8192 each way, drawn at full resolution (default "
+         "540x960)",
          [](Options& o, const std::string& v) {
-             return ParsePair(v, 'x', o.width, o.height) && o.width >= 16 && o.height >= 16 &&
-                    o.width <= 8192 && o.height <= 8192;
+             return PairIn(v, 'x', o.width, o.height, kMinSize, kMaxSize);
          }},
         {"--events", nullptr, "headless: print analytics events on stdout",
          [](Options& o, const std::string&) { return o.events = true; }},
@@ -93,14 +122,14 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
         {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
          [](Options& o, const std::string& v) {
-             return ParsePair(v, '-', o.sweepFrom, o.sweepTo) && o.sweepFrom >= 1 &&
+             return PairIn(v, '-', o.sweepFrom, o.sweepTo, 1, storage::kMaxLevel) &&
                     o.sweepTo >= o.sweepFrom;
          }},
-        {"--jobs", "N", "worker processes of --sweep (default 6)",
-         [](Options& o, const std::string& v) { return ParseInt(v, o.jobs) && o.jobs >= 1; }},
+        {"--jobs", "N", "worker processes of --sweep, 1 to 256 (default 6)",
+         [](Options& o, const std::string& v) { return IntIn(v, o.jobs, 1, 256); }},
         {"--limit", "SECONDS", "simulated seconds a maze of --sweep may take (default 300)",
          [](Options& o, const std::string& v) {
-             return ParseFloat(v, o.sweepLimit) && o.sweepLimit > 0 && o.sweepLimit <= 36000;
+             return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
@@ -138,9 +167,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
         if (!flag->apply(r.options, value)) {
-            r.error = "bad value for " + name + ": '" + value + "' (expected " + flag->arg + ")";
+            r.error = "bad value for " + name + ": '" + value + "' (expected " + flag->arg +
+                      ", see --help)";
             return r;
         }
+    }
+    for (const Conflict& c : Conflicts())
+        if (c.both(r.options)) {
+            r.error = std::string(c.first) + " cannot be used with " + c.second;
+            return r;
+        }
+    if (r.options.level > 0 && LevelMgr::IsBoss(r.options.level) && r.options.sublevel > 1) {
+        r.error = "bad value for --sublevel: a boss level has sub-levels 0 and 1";
+        return r;
     }
     return r;
 }

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "app/GameWindow.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "game/TouchListener.h"
 #include "maze/Maze.h"
 #include "meta/StartLevelButton.h"
 
@@ -19,10 +22,37 @@ namespace {
 
 // Lives as long as the page: the browser keeps calling it after main returns.
 GameWindow* g_game = nullptr;
+Options g_options;
 std::string g_state;
+bool g_running = true;
+// What the page's text box was last told: the field and its text.
+const engine::InputField* g_shownField = nullptr;
+std::string g_shownText;
+
+// The page keeps a hidden text box in step with the game's focused field, so
+// that a phone opens its keyboard for it and its typing reaches the field.
+void TellPageAboutTextField() {
+    const engine::InputField* field = engine::InputField::focused();
+    const std::string text = field ? field->text() : std::string();
+    if (field == g_shownField && text == g_shownText) return;
+    g_shownField = field;
+    g_shownText = text;
+    EM_ASM(
+        {
+            if (Module.onTextField) Module.onTextField($0 > 0, UTF8ToString($1));
+        },
+        field ? 1 : 0, text.c_str());
+}
 
 void OneFrame() {
-    if (!g_game->Frame()) emscripten_cancel_main_loop();
+    // The page has no quit: Escape and the window's close only end a desktop
+    // run. Only a frame count given as a flag ends the loop.
+    const bool more = g_game->Frame();
+    TellPageAboutTextField();
+    if (!more && g_options.frames >= 0 && g_running) {
+        g_running = false;
+        emscripten_cancel_main_loop();
+    }
 }
 
 const char* StateName(GameState s) {
@@ -50,6 +80,7 @@ engine::Vec2 StartButtonPoint() {
 }  // namespace
 
 int RunBrowser(const Options& o) {
+    g_options = o;
     g_game = new GameWindow();
     if (int status = g_game->Open(o, false)) return status;
     EM_ASM(if (Module.onGameReady) Module.onGameReady(););
@@ -57,7 +88,8 @@ int RunBrowser(const Options& o) {
     return 0;
 }
 
-// The page's view of the game, as one JSON object.
+// The page's view of the game, as one JSON object. Sizes: the frame the game
+// draws, the window in CSS pixels and its drawable in device pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
     GameSession& s = g_game->session();
     GameSystem* system = s.gameSystem();
@@ -65,16 +97,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
     LevelMgr* levels = s.levelMgr();
     const Maze* maze = mgr ? mgr->CurrentMaze() : nullptr;
     const engine::Vec2 start = StartButtonPoint();
-    char buf[320];
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(g_game->window().sdl(), &ww, &wh);
+    SDL_GL_GetDrawableSize(g_game->window().sdl(), &dw, &dh);
+    const engine::InputField* field = engine::InputField::focused();
+    const TouchListener* touch = g_game->scene().FindObjectOfType<TouchListener>();
+    char buf[640];
     std::snprintf(buf, sizeof buf,
                   "{\"state\":\"%s\",\"level\":%d,\"bestScore\":%lld,\"rotation\":%.3f,"
-                  "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"time\":%.3f}",
+                  "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"window\":[%d,%d],"
+                  "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
+                  "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
+                  "\"dragging\":%s,\"ready\":%s}",
                   system ? StateName(system->GetGameState()) : "none",
                   levels ? levels->GetLevel() : 0,
                   levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
                   maze ? maze->currentRotation() : 0.0f, start.x, start.y, g_game->target().width(),
-                  g_game->target().height(), g_game->clock().time());
+                  g_game->target().height(), ww, wh, dw, dh, g_game->clock().time(),
+                  static_cast<unsigned long long>(g_game->clock().frameCount()),
+                  g_running ? "true" : "false", field ? "true" : "false", mgr ? mgr->curMaze() : -1,
+                  mgr && mgr->isInTransition() ? "true" : "false", engine::Input::touchCount(),
+                  touch && touch->isTouchDown() ? "true" : "false",
+                  touch && touch->ready() ? "true" : "false");
     g_state = buf;
+    return g_state.c_str();
+}
+
+// The text fields on screen: centre in framebuffer pixels (y up), focus and
+// text, as a JSON list (the test types into one through the page).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_fields() {
+    g_state = "[";
+    g_game->scene().ForEach<engine::InputField>([](engine::InputField& f) {
+        if (!f.gameObject()->activeInHierarchy()) return;
+        auto* rt = f.gameObject()->GetComponent<engine::RectTransform>();
+        if (!rt) return;
+        const engine::Vec2 c = rt->LocalToScreen(rt->rect().center());
+        char head[96];
+        std::snprintf(head, sizeof head, "%s{\"at\":[%.1f,%.1f],\"focused\":%s,\"text\":\"",
+                      g_state.size() > 1 ? "," : "", c.x, c.y, f.isFocused() ? "true" : "false");
+        g_state += head;
+        for (const char ch : f.text()) {
+            if (ch == '"' || ch == '\\') g_state += '\\';
+            if (static_cast<unsigned char>(ch) >= 0x20) g_state += ch;
+        }
+        g_state += "\"}";
+    });
+    g_state += "]";
     return g_state.c_str();
 }
 
@@ -84,6 +152,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void maze_autoplay(int on) { g_game->SetAutoplay
 // Stores an int as the game would (a test sets up a level this way, then reloads).
 extern "C" EMSCRIPTEN_KEEPALIVE void maze_write_int(const char* key, int value) {
     engine::Preferences::WriteInt(key, value);
+}
+
+// The page was hidden (0) or shown again (1). Hidden, the loop stops, so the
+// clock and the physics stand still, and the page writes the store out;
+// shown, the game goes on from the same moment, the hidden time not counted.
+extern "C" EMSCRIPTEN_KEEPALIVE void maze_page_shown(int shown) {
+    if (!g_running) return;
+    if (shown) {
+        g_game->RestartFrameClock();
+        emscripten_resume_main_loop();
+    } else {
+        emscripten_pause_main_loop();
+    }
+}
+
+// The page's text box changed: its whole value goes into the focused field
+// (the field clips it to its limit and content type); end closes the edit.
+extern "C" EMSCRIPTEN_KEEPALIVE void maze_text_input(const char* text, int end) {
+    engine::InputField* field = engine::InputField::focused();
+    if (!field) return;
+    field->SetText(text);
+    if (end) field->DeactivateInputField();
+    TellPageAboutTextField();
 }
 
 #endif

@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include "app/GameWindow.h"
+#include "app/StopSignal.h"
 
 namespace {
 
@@ -25,21 +26,36 @@ void Pace(std::uint64_t frameStart, int targetFps) {
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
 
+void AppendBytes(void* out, void* data, int size) {
+    auto& into = *static_cast<std::vector<unsigned char>*>(out);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    into.insert(into.end(), bytes, bytes + size);
+}
+
 }  // namespace
 
+// Encoded in memory and written here, so that a short write or a failed
+// close (a full disk) is seen: the library's own file writer ignores both.
 bool WritePng(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba) {
-    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+    std::vector<unsigned char> png;
+    if (!stbi_write_png_to_func(AppendBytes, &png, w, h, 4, rgba.data(), w * 4) || png.empty())
+        return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const bool flushed = std::fflush(f) == 0;
+    return std::fclose(f) == 0 && written && flushed;
 }
 
 int RunWindow(const Options& o) {
     auto app = std::make_unique<GameWindow>();
     if (int status = app->Open(o, false)) return status;
-    for (;;) {
+    while (!StopRequested()) {
         const std::uint64_t start = SDL_GetPerformanceCounter();
         if (!app->Frame()) break;
         Pace(start, app->scene().targetFrameRate);
     }
-    return 0;
+    return StopRequested() ? 128 + StopRequested() : 0;
 }
 
 int RunScreenshot(const Options& o) {
@@ -47,7 +63,10 @@ int RunScreenshot(const Options& o) {
     auto app = std::make_unique<GameWindow>();
     if (int status = app->Open(o, true)) return status;
     const int frames = std::max(1, static_cast<int>(std::ceil(o.at / kShotFrameTime - 1e-4f)));
-    for (int i = 1; i < frames; ++i) app->Step(kShotFrameTime, false);
+    for (int i = 1; i < frames; ++i) {
+        if (StopRequested()) return 128 + StopRequested();
+        app->Step(kShotFrameTime, false);
+    }
     app->Step(kShotFrameTime, true);
     // Read before any swap: the offscreen driver's back buffer is undefined after it.
     const auto pixels = app->target().ReadPixels();

@@ -17,6 +17,7 @@
 #include "maze/Maze.h"
 #include "maze/Pool.h"
 #include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 #include "ui/FinishAnimationMgr.h"
 #include "ui/PlusLiveButton.h"
 #include "ui/SkipLevelButton.h"
@@ -44,7 +45,8 @@ bool GameMgr::CheckPerfect() {
         clean && m &&
         scene().clock().time() < m->GetFirstBallTime() + f * m->GetPerfectMultiplier() + 0.25f;
     if (!perfect) return false;
-    const int bonus = level * (5 * Maze::ballMult * ((level - 1) / 5) + 100);
+    const std::int64_t bonus =
+        static_cast<std::int64_t>(level) * (5 * Maze::ballMult * ((level - 1) / 5) + 100);
     ++_perfectCount;
     if (uiMgr) uiMgr->RenderPerfect(bonus);
     GameAudio::Cue(GameSound::perfect);
@@ -174,7 +176,7 @@ engine::Sequence GameMgr::ShowFinishMenu() {
     if (doubleBallsButton) doubleBallsButton->gameObject()->SetActive(false);
     const int level = levelMgr->GetLevel();
     auto addBalls = [](int n) {
-        Preferences::WriteInt(keys::BallsAdded, Preferences::ReadInt(keys::BallsAdded, 0) + n);
+        Preferences::WriteInt(keys::BallsAdded, storage::AddCount(storage::StoredBallsAdded(), n));
     };
     if (level % 5 == 1) {
         _returnContinueButton = true;

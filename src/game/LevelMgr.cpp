@@ -8,6 +8,7 @@
 #include "meta/ProgressPanelV2.h"
 #include "storage/LongValue.h"
 #include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 
 using engine::Localization;
 using engine::Preferences;
@@ -20,10 +21,9 @@ int LevelMgr::TransformDispLevel(int level) {
 }
 
 void LevelMgr::Awake() {
-    _level = Preferences::ReadInt(keys::Level, 1);
+    _level = storage::StoredLevel();
     _score = 0;
-    const std::int64_t older = Preferences::ReadInt(keys::BestScore, 0);
-    _bestScore = storage::ReadLong(keys::BestScore, older);
+    _bestScore = storage::StoredBestScore();
     _subLevelsCnt = 3;
     ShowScore();
     ShowBest(Localization::Translate("Best_Key") + " " + std::to_string(_bestScore));
@@ -53,9 +53,10 @@ void LevelMgr::Init(int subLevelsCnt) {
 }
 
 void LevelMgr::IncLevel() {
-    const int passed = std::max(Preferences::ReadInt(keys::MaxPassedLevel, 0), _level);
+    const int passed = std::max(storage::StoredMaxPassedLevel(), _level);
     Preferences::WriteInt(keys::MaxPassedLevel, passed);
-    _level += 1;
+    // The last level the game represents is played again and again.
+    _level = std::min(_level + 1, storage::kMaxLevel);
     Preferences::WriteInt(keys::Level, _level);
 }
 

@@ -17,4 +17,9 @@ const Rgba Palette::mapColors[6][5] = {
 Rgba Palette::mazeColor{1, 1, 1, 1};
 Rgba Palette::deathPartColor{0, 0, 0, 0};
 
-int Palette::PaletteIndex(int level) { return ((level - 1) / 5) % 6; }
+// Floor division, so that no level, however it was reached, indexes outside
+// the palette.
+int Palette::PaletteIndex(int level) {
+    const int band = ((level - 1) % 30 + 30) % 30;
+    return band / 5;
+}

@@ -30,8 +30,16 @@ void TouchListener::DeviceStep() {
     if (state == GameState::home && unblocked && Input::touchCount() == 0) _ready = true;
     if (state == GameState::finish || !unblocked) _ready = false;
     if (Input::touchCount() > 0 && _ready) {
-        const engine::Vec2 p = Input::GetTouch(0).position;
-        HandlePoint(p.x, p.y);
+        const engine::Touch& touch = Input::GetTouch(0);
+        const bool handOver = _isTouchDown && touch.fingerId != _fingerId;
+        _fingerId = touch.fingerId;
+        // The followed finger lifted and another is still down: measuring from
+        // the lifted finger's last point would turn the maze by the gap
+        // between the two fingers, so the drag restarts where this one is.
+        if (handOver)
+            StoreLastPoint(touch.position.x, touch.position.y);
+        else
+            HandlePoint(touch.position.x, touch.position.y);
         return;
     }
     _isTouchDown = false;
@@ -58,13 +66,30 @@ bool TouchListener::PointIsOnInterface(float px, float py) const {
     return hits > 0;
 }
 
+namespace {
+
+// A screen point relative to the centre; the centre itself is moved off by a
+// tenth of a pixel so that its angle is defined.
+engine::Vec2 Centred(float px, float py) {
+    float x = px - static_cast<float>(engine::Screen::width()) * 0.5f;
+    float y = py - static_cast<float>(engine::Screen::height()) * 0.5f;
+    if (std::abs(x) < 0.1f && std::abs(y) < 0.1f) x = y = 0.1f;
+    return {x, y};
+}
+
+}  // namespace
+
+void TouchListener::StoreLastPoint(float px, float py) {
+    const engine::Vec2 c = Centred(px, py);
+    _lastTouchPositionX = c.x;
+    _lastTouchPositionY = c.y;
+}
+
 void TouchListener::HandlePoint(float px, float py) {
     if (!_isTouchDown && PointIsOnInterface(px, py)) return;
-    const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
-    float x = px - w * 0.5f;
-    float y = py - h * 0.5f;
-    if (std::abs(x) < 0.1f && std::abs(y) < 0.1f) x = y = 0.1f;
+    const engine::Vec2 c = Centred(px, py);
+    const float x = c.x, y = c.y;
     if (_isTouchDown) {
         constexpr float kTwoPi = 6.2831855f;
         const float previous = std::atan2(_lastTouchPositionX, _lastTouchPositionY);

@@ -2,7 +2,10 @@
 // Turns one finger (or the mouse on the desktop) into turning deltas: the
 // change of the finger's angle around the screen centre, amplified by its
 // distance from the centre. A touch that starts on the interface is never a
-// drag.
+// drag. On a device the drag follows one finger, the oldest one down; when it
+// lifts while another stays, the drag goes on from that finger's own point.
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 class GameSystem;
@@ -27,6 +30,7 @@ public:
 
 private:
     bool PointIsOnInterface(float px, float py) const;
+    void StoreLastPoint(float px, float py);
     void DeviceStep();
     void DesktopStep();
 
@@ -34,4 +38,5 @@ private:
     bool _ready = false;
     float _lastTouchPositionX = 0;
     float _lastTouchPositionY = 0;
+    std::int64_t _fingerId = 0;  // the finger the drag follows (device input)
 };

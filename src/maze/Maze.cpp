@@ -1,6 +1,7 @@
 #include "maze/Maze.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/scene/Scene.h"
@@ -108,7 +109,8 @@ void Maze::ScanBalls() {
             kept.push_back(b);
             continue;
         }
-        int amount = _ballsCnt > 0 ? (level * GetBallsCnt(level)) / _ballsCnt : 0;
+        std::int64_t amount =
+            _ballsCnt > 0 ? static_cast<std::int64_t>(level) * GetBallsCnt(level) / _ballsCnt : 0;
         if (_isPerfEnabled) amount *= 2;
         Credit(amount, level);
         if (ballsPool) b->transform()->SetParent(ballsPool->transform(), true);
@@ -156,7 +158,7 @@ void Maze::Complete() {
     std::int64_t amount =
         static_cast<std::int64_t>(level) * static_cast<std::int64_t>(ballsList.size());
     if (_isPerfEnabled) amount *= 2;
-    Credit(amount, static_cast<int>(amount));
+    Credit(amount, static_cast<int>(std::min<std::int64_t>(amount, INT32_MAX)));
     _isActive = false;
 }
 

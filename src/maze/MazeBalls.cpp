@@ -11,12 +11,11 @@
 #include "maze/Maze.h"
 #include "maze/PhysicsLinks.h"
 #include "meta/IncrementalFeature.h"
-#include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 
 int Maze::GetBallsCnt(int level) {
     if (HasCohortFlag("Incremental")) return IncrementalFeature::GetBallsCnt();
-    return minBallsCnt + ballMult * ((level - 1) / 5) * 5 +
-           engine::Preferences::ReadInt(keys::BallsAdded, 0);
+    return minBallsCnt + ballMult * ((level - 1) / 5) * 5 + storage::StoredBallsAdded();
 }
 
 engine::Rgba Maze::GetBallColorById(int id) {

@@ -13,6 +13,7 @@
 #include "meta/IncrementalAddBallsButton.h"
 #include "meta/IncrementalAddOfflineButton.h"
 #include "storage/LongValue.h"
+#include "storage/StoredValues.h"
 #include "ui/UIMgr.h"
 
 using engine::Preferences;
@@ -22,6 +23,14 @@ namespace {
 // Two's-complement wrap instead of signed overflow, which has no defined result.
 std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+// The balance never wraps round to a debt: it stops at the largest amount.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
 }
 
 std::int32_t WrappingSub32(std::int32_t a, std::int32_t b) {
@@ -44,7 +53,10 @@ std::int64_t TruncToInt64(float value) {
     return static_cast<std::int64_t>(value);
 }
 
-int ReadCount(const std::string& key) { return Preferences::ReadInt(key, 0); }
+int ReadCount(const std::string& key) {
+    return key == IncrementalFeature::BallsCnt ? storage::StoredBallsUpgrades()
+                                               : storage::StoredOfflineUpgrades();
+}
 
 }  // namespace
 
@@ -55,11 +67,11 @@ std::string IncrementalFeature::MoneyText(std::int64_t value) {
 }
 
 void IncrementalFeature::AddMoney(std::int64_t value) {
-    _toAddMoney = WrappingAdd(_toAddMoney, value);
-    storage::WriteLong(TotalMoney, WrappingAdd(GetTotalMoney(), value));
+    _toAddMoney = SaturatingAdd(_toAddMoney, value);
+    storage::WriteLong(TotalMoney, SaturatingAdd(GetTotalMoney(), value));
 }
 
-std::int64_t IncrementalFeature::GetTotalMoney() { return storage::ReadLong(TotalMoney, 0); }
+std::int64_t IncrementalFeature::GetTotalMoney() { return storage::StoredTotalMoney(); }
 
 int IncrementalFeature::GetBallsCnt() { return 10 * ReadCount(BallsCnt) + 100; }
 
@@ -84,19 +96,19 @@ bool IncrementalFeature::Spend(std::int64_t price) {
 
 void IncrementalFeature::AddBalls() {
     if (!Spend(GetBallsUpgradePrice())) return;
-    Preferences::WriteInt(BallsCnt, ReadCount(BallsCnt) + 1);
+    Preferences::WriteInt(BallsCnt, storage::AddCount(ReadCount(BallsCnt), 1));
     gameMgr->RefreshBalls();
 }
 
 void IncrementalFeature::AddOffline() {
     if (!Spend(GetOfflineUpgradePrice())) return;
-    Preferences::WriteInt(AdditionalOffline, ReadCount(AdditionalOffline) + 1);
+    Preferences::WriteInt(AdditionalOffline, storage::AddCount(ReadCount(AdditionalOffline), 1));
 }
 
 void IncrementalFeature::CollectOfflineBonus() {
     uiMgr->HideOfflineBonusPopup();
-    _toAddMoney = WrappingAdd(_toAddMoney, _currentOfflineAmount);
-    storage::WriteLong(TotalMoney, WrappingAdd(GetTotalMoney(), _currentOfflineAmount));
+    _toAddMoney = SaturatingAdd(_toAddMoney, _currentOfflineAmount);
+    storage::WriteLong(TotalMoney, SaturatingAdd(GetTotalMoney(), _currentOfflineAmount));
     _currentOfflineAmount = 0;
 }
 
@@ -149,7 +161,7 @@ void IncrementalFeature::UpgradeButtons() {
 }
 
 void IncrementalFeature::CheckOffline() {
-    const std::int32_t last = Preferences::ReadInt(OfflineTimestamp, kOfflineTimestampDefault);
+    const std::int32_t last = storage::StoredOfflineTimestamp(kOfflineTimestampDefault);
     const std::int32_t now =
         storage::MinutesFromLocalMillis(scene().clock().LocalMillisSinceEpoch());
     const std::int32_t gap = WrappingSub32(now, last);
@@ -157,7 +169,7 @@ void IncrementalFeature::CheckOffline() {
         const std::int64_t periods = std::min(kMaxPeriods, gap / kMinutesPerPeriod);
         _currentOfflineAmount = periods * offlineCoof * levelMgr->GetLevel();
         const float share = static_cast<float>(ReadCount(AdditionalOffline)) * 0.1f;
-        _currentOfflineAmount = WrappingAdd(
+        _currentOfflineAmount = SaturatingAdd(
             _currentOfflineAmount, TruncToInt64(share * static_cast<float>(_currentOfflineAmount)));
         offlineBonusOutput->text = MoneyText(_currentOfflineAmount);
         uiMgr->ShowOfflineBonusPopup();

@@ -12,6 +12,7 @@
 #include "meta/OwnButton.h"
 #include "storage/LongValue.h"
 #include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 
 using engine::Preferences;
 
@@ -68,9 +69,9 @@ std::optional<std::int64_t> SaveSettingsButton::ParseInt64(std::string_view text
 
 void SaveSettingsButton::Init() {
     SetText(levelInput, std::to_string(levelMgr->GetLevel()));
-    SetText(maxLevelInput, std::to_string(Preferences::ReadInt(keys::MaxPassedLevel, 0)));
+    SetText(maxLevelInput, std::to_string(storage::StoredMaxPassedLevel()));
     SetText(settingInput, engine::PublisherService::RequestCohort().value_or(""));
-    SetText(moneyInput, std::to_string(storage::ReadLong(IncrementalFeature::TotalMoney, 0)));
+    SetText(moneyInput, std::to_string(storage::StoredTotalMoney()));
 }
 
 void SaveSettingsButton::Start() {

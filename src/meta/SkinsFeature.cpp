@@ -10,6 +10,7 @@
 #include "game/GameAudio.h"
 #include "meta/SkinSingle.h"
 #include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 #include "ui/UIMgr.h"
 
 using engine::Preferences;
@@ -18,14 +19,13 @@ namespace {
 
 constexpr const char* kMainTex = "_MainTex";
 
-int MaxPassedLevel() { return Preferences::ReadInt(keys::MaxPassedLevel, 0); }
+int MaxPassedLevel() { return storage::StoredMaxPassedLevel(); }
 
 }  // namespace
 
 int SkinsFeature::StoredId() const { return Preferences::ReadInt(keys::SelectedSkinId, 0); }
 
-// Lower bound last, so an empty list gives 0 rather than -1.
-int SkinsFeature::ClampedId() const { return std::max(0, std::min(SkinCount() - 1, StoredId())); }
+int SkinsFeature::ClampedId() const { return storage::StoredSelectedSkinId(SkinCount()); }
 
 int SkinsFeature::RequiredLevel(int skin) const {
     return skin >= 0 && skin < static_cast<int>(levelForSkin.size()) ? levelForSkin[skin] : 0;

@@ -110,7 +110,7 @@ void UIMgr::HideSkinsMenu() {
 void UIMgr::ShowOfflineBonusPopup() { offlineBonusPopup->SetActive(true); }
 void UIMgr::HideOfflineBonusPopup() { offlineBonusPopup->SetActive(false); }
 
-void UIMgr::RenderPerfect(int score) {
+void UIMgr::RenderPerfect(std::int64_t score) {
     perfectAddScoreOutput->text = std::string("+").append(std::to_string(score));
     StartSequence(PerfectAnimation());
 }

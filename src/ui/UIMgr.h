@@ -60,7 +60,7 @@ public:
     bool CanHandleTouchAction() const { return _touchActionsBlockers == 0; }
     int touchActionsBlockers() const { return _touchActionsBlockers; }
     // Perfect-bonus banner with "+score": rises and fades over 1.25 s.
-    void RenderPerfect(int score);
+    void RenderPerfect(std::int64_t score);
     // Boss label: grows and swings for 2 s, then fades out over 1 s.
     void ShowBossLevelLabel();
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -154,6 +156,82 @@ TEST(TouchListener, OnADeviceOnlyTheFirstFingerTurnsAndNotOnceFinished) {
     Input::FingerDown(3, {800, 1000});
     t.Frame();
     EXPECT_FALSE(t.touch->ready()) << "a finger already down when home began cannot drag";
+}
+
+// Fingers going down, moving and lifting, one frame per step, and the
+// turns the game was sent by the end (a finger held still sends zeros). Angles from the screen
+// centre (500, 1000): (800, 1000) is right of it, (500, 700) below, (200, 1000) left, (500, 1300)
+// above.
+struct FingerStep {
+    enum What { Down, Move, Up } what;
+    std::int64_t finger;
+    Vec2 p;
+};
+
+struct FingerCase {
+    const char* name;
+    std::vector<std::vector<FingerStep>> frames;
+    std::vector<float> deltas;
+};
+
+TEST(TouchListener, TheDragFollowsOneFingerAndHandsOverWithoutAJump) {
+    using S = FingerStep;
+    const float quarter = Amplified(-kPi / 2, 300);  // a quarter turn clockwise at r 300
+    const std::vector<FingerCase> cases = {
+        {"a second finger at rest takes over where it is, not where the first lifted",
+         {{{S::Down, 1, {800, 1000}}},
+          {{S::Down, 2, {200, 1000}}},
+          {{S::Up, 1, {800, 1000}}},
+          {},
+          {{S::Move, 2, {500, 1300}}}},
+         {quarter}},
+        {"the second finger moving while the first is down is ignored",
+         {{{S::Down, 1, {800, 1000}}},
+          {{S::Down, 2, {200, 1000}}},
+          {{S::Move, 2, {500, 700}}, {S::Move, 1, {500, 700}}},
+          {{S::Move, 2, {200, 1000}}}},
+         {quarter}},
+        {"the first lifting and the second moving in one frame send nothing that frame",
+         {{{S::Down, 1, {800, 1000}}},
+          {{S::Down, 2, {200, 1000}}},
+          {{S::Up, 1, {800, 1000}}, {S::Move, 2, {500, 1300}}},
+          {{S::Move, 2, {800, 1000}}}},
+         {quarter}},
+        {"a third finger changes nothing, and takes over only once it is the oldest",
+         {{{S::Down, 1, {800, 1000}}},
+          {{S::Down, 2, {200, 1000}}},
+          {{S::Down, 3, {500, 1300}}},
+          {{S::Move, 1, {500, 700}}},
+          {{S::Up, 1, {500, 700}}},
+          {{S::Move, 2, {500, 1300}}},
+          {{S::Up, 2, {500, 1300}}},
+          {{S::Move, 3, {800, 1000}}}},
+         {quarter, quarter, quarter}},
+        {"all fingers up and a new one down starts afresh",
+         {{{S::Down, 1, {800, 1000}}},
+          {{S::Up, 1, {800, 1000}}},
+          {{S::Down, 2, {200, 1000}}},
+          {{S::Move, 2, {500, 1300}}}},
+         {quarter}},
+    };
+    for (const FingerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TouchRig t(true);
+        t.Frame();  // home, no finger: ready
+        for (const auto& frame : c.frames) {
+            for (const FingerStep& s : frame) {
+                if (s.what == S::Down) Input::FingerDown(s.finger, s.p);
+                if (s.what == S::Move) Input::FingerMove(s.finger, s.p);
+                if (s.what == S::Up) Input::FingerUp(s.finger, s.p);
+            }
+            t.Frame();
+        }
+        std::vector<float> turns;
+        for (float d : t.deltas())
+            if (d != 0) turns.push_back(d);
+        ASSERT_EQ(turns.size(), c.deltas.size());
+        for (size_t i = 0; i < c.deltas.size(); ++i) EXPECT_NEAR(turns[i], c.deltas[i], 1e-4);
+    }
 }
 
 TEST(TouchListener, TheSettingsPanelBlocksTouchesOnBothPaths) {

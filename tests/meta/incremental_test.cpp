@@ -113,7 +113,8 @@ TEST(IncomePrices, FollowTheFormulasIn32BitArithmeticIncludingTheWrap) {
                                            {5000, 1503300600, 1002200400},
                                            {6000, -2131006696, 1442640400},
                                            {100000, -1229420840, 612041872},
-                                           {-2, -480, -320}}) {
+                                           // A negative stored count reads as none bought.
+                                           {-2, 600, 400}}) {
         Preferences::WriteInt("BallsCnt", c.count);
         Preferences::WriteInt("AdditionalOffline", c.count);
         EXPECT_EQ(IncrementalFeature::GetBallsUpgradePrice(), c.balls) << c.count;

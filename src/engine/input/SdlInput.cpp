@@ -7,7 +7,10 @@
 namespace engine {
 
 Vec2 Letterbox::ToFramebuffer(Vec2 w) const {
-    const Vec2 rel = (w - origin) / size;
+    // A picture of no width or height (a minimised or 0x0 window) maps every
+    // point to its corner rather than to infinities.
+    const Vec2 rel{size.x > 0 ? (w.x - origin.x) / size.x : 0.0f,
+                   size.y > 0 ? (w.y - origin.y) / size.y : 1.0f};
     return {rel.x * framebufferSize.x, (1.0f - rel.y) * framebufferSize.y};
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 void Clock::AdvanceFrame(float dt) {
     _rawDelta = dt;
-    _deltaTime = std::clamp(dt, 0.0f, kMaxDeltaTime);
+    // A NaN would stay in the game time for good; it counts as no time.
+    _deltaTime = std::isnan(dt) ? 0.0f : std::clamp(dt, 0.0f, kMaxDeltaTime);
     _time += _deltaTime;
     ++_frame;
 }

@@ -3,11 +3,19 @@
 //
 // Every write is committed the moment it is made (WAL journal), so a crash or
 // a killed process never loses a write that returned, and never leaves half
-// of one. In the browser the journal is a rollback one and the page copies
-// the file to IndexedDB after each commit. Writes made inside a Transaction commit together. A file
-// that cannot be opened or is no database is moved aside (never deleted) and the game starts on
-// defaults. Failed writes are reported on stderr and the game goes on with the value held in
-// memory.
+// of one. The WAL is copied back into the file by a thread of its own, so a
+// write never waits for the disk. In the browser the journal is a rollback one
+// and the page copies the file to IndexedDB after each commit. Writes made
+// inside a Transaction commit together.
+//
+// Only a regular file (and its -wal and -shm) is ever opened, created or
+// renamed. A file that is no database is moved aside to a name of its own
+// (never deleted, never replacing another file) and the game starts on
+// defaults. A store that cannot be written (full disk, read-only, no access)
+// is left untouched: its progress is read if it can be, and the session goes
+// on in memory. Failed writes are reported on stderr and the game goes on
+// with the value held in memory. Values that are NULL, of another type or
+// beyond 32 bits read as missing.
 //
 // Texts are kept in a table of their own for the platform services (the
 // cohort text); the game itself stores only ints.
@@ -19,10 +27,17 @@ namespace engine {
 class Preferences {
 public:
     // Opens (or creates) the store at path; ":memory:" keeps it in memory.
-    // Closes any store opened before.
+    // Closes any store opened before. A path Unsuitable refuses is not
+    // touched: the session runs in memory.
     static void Open(const std::string& path);
+    // Checkpoints and closes; the WAL is gone from the disk afterwards.
     static void Close();
     static bool IsOpen();
+    // False when the session runs in memory (":memory:" or a fallback).
+    static bool OnDisk();
+    // Why path cannot be a store (a folder, a device, a name ending in '/'),
+    // naming it; empty when it can.
+    static std::string Unsuitable(const std::string& path);
     static const std::string& Path();
     // The user's data folder: $XDG_DATA_HOME/mazegame or ~/.local/share/mazegame.
     static std::string DefaultPath();

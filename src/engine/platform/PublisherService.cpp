@@ -75,9 +75,19 @@ std::string TimeField() {
     return buf;
 }
 
+// A full log starts again; the last one is kept beside it.
+void RollOver(const std::string& path, size_t adding) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size + adding <= static_cast<std::uintmax_t>(PublisherService::kEventLogLimitBytes))
+        return;
+    std::filesystem::rename(path, path + ".1", ec);
+}
+
 void AppendToLog(const std::string& line) {
     const std::string path = PublisherService::EventLogPath();
     if (path.empty()) return;
+    RollOver(path, line.size());
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f || std::fputs(line.c_str(), f) < 0 || std::fclose(f) != 0)
         std::fprintf(stderr, "publisher: could not append to the event log %s\n", path.c_str());
@@ -155,7 +165,7 @@ void PublisherService::ReportEvent(const std::string& name) {
 std::string PublisherService::EventLogPath() {
     if (!g.settings.eventLogPath.empty()) return g.settings.eventLogPath;
     const std::string& prefs = Preferences::Path();
-    if (!Preferences::IsOpen() || prefs.empty() || prefs == ":memory:") return "";
+    if (!Preferences::OnDisk() || prefs.empty()) return "";
     return (std::filesystem::path(prefs).parent_path() / "events.jsonl").string();
 }
 

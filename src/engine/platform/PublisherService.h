@@ -6,7 +6,9 @@
 //   run (and kept in the preferences database) by OverrideCohort.
 // - Analytics: every report is one JSON line appended to a log file (by
 //   default events.jsonl next to the preferences file; none for an
-//   in-memory store) and, when asked, echoed to stdout.
+//   in-memory store) and, when asked, echoed to stdout. A log past
+//   kEventLogLimitBytes becomes <log>.1 (replacing the one before), so the
+//   two hold at most twice that.
 // - Adverts: a banner strip, and full-screen interstitial and rewarded
 //   adverts as timed overlays counted down in game time. The overlay state
 //   is plain data (Overlays()) for a renderer to draw; the close button of
@@ -94,6 +96,7 @@ public:
     static void ReportEvent(const std::string& name);
     // The log file the reports go to ("" when none).
     static std::string EventLogPath();
+    static constexpr long kEventLogLimitBytes = 1 << 20;
 
     // Adverts.
     static void ShowBannerAd(Flag onResult = {});

@@ -1,6 +1,8 @@
 // SDL's events as the platform delivers them, fed into Input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 
@@ -69,3 +71,16 @@ TEST(SdlInput, TouchMadeMouseEventsAreIgnoredAndKeysMapToTheGamesKeys) {
 }
 
 }  // namespace
+
+// A window of no size (minimised, or 0x0 for a moment) maps the pointer to
+// a corner of the picture, never to infinities or NaN.
+TEST(SdlInput, AWindowOfNoSizeMapsThePointerToFiniteNumbers) {
+    for (const Vec2 size : {Vec2(0, 0), Vec2(0, 960), Vec2(540, 0)}) {
+        Letterbox b = Box();
+        b.size = size;
+        const Vec2 p = b.ToFramebuffer({100, 200});
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << size.x << "x" << size.y;
+        EXPECT_GE(p.x, 0);
+        EXPECT_GE(p.y, 0);
+    }
+}

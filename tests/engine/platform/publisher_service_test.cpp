@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -278,4 +279,20 @@ TEST_F(PublisherTest, PrivacyOverlays) {
     EXPECT_EQ(closed, 0);
     Ticks(1);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PublisherTest, TheEventLogRollsOverAtItsLimitAndKeepsOneOlderLog) {
+    PublisherSettings s;
+    s.eventLogPath = testing_support::FreshPath("events.jsonl");
+    testing_support::ResetServices(s);
+    const std::string name(200, 'e');
+    const long lines = 3 * PublisherService::kEventLogLimitBytes / 250;
+    for (long i = 0; i < lines; ++i) PublisherService::ReportEvent(name);
+    const auto size = std::filesystem::file_size(s.eventLogPath);
+    const auto older = std::filesystem::file_size(s.eventLogPath + ".1");
+    EXPECT_LE(size, static_cast<std::uintmax_t>(PublisherService::kEventLogLimitBytes));
+    EXPECT_LE(older, static_cast<std::uintmax_t>(PublisherService::kEventLogLimitBytes));
+    EXPECT_GT(older, static_cast<std::uintmax_t>(PublisherService::kEventLogLimitBytes) * 9 / 10);
+    for (const std::string& line : testing_support::ReadLines(s.eventLogPath + ".1"))
+        EXPECT_EQ(line.back(), '}') << "whole lines only";
 }

@@ -1,0 +1,237 @@
+// The command line: every numeric flag has a range, non-finite values and
+// flags that make no sense together are refused with one line and status 2,
+// and the run modes end cleanly (store closed) on SIGTERM and at the end.
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+fs::path FreshDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir =
+        fs::temp_directory_path() / ("app-test-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct GameRun {
+    int status;  // exit status, or 128 + signal
+    std::string err;
+};
+
+// Runs the game with args (and an environment prefix), stdout discarded.
+GameRun RunGame(const std::string& args, const fs::path& dir, const std::string& env = "") {
+    const std::string errFile = (dir / "stderr.txt").string();
+    const std::string cmd =
+        env + " " + MAZEGAME_BIN + " " + args + " >/dev/null 2>" + errFile + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    GameRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), ""};
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+}  // namespace
+
+TEST(Flags, EveryNumericFlagHasARangeAndNonsenseTogetherIsRefused) {
+    struct Case {
+        const char* line;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"", true},
+        {"--frames 0", true},
+        {"--frames 100000000", true},
+        {"--frames -1", false},
+        {"--frames 100000001", false},
+        {"--frames 1e3", false},
+        {"--at 0", true},
+        {"--at 2.5", true},
+        {"--at 3600", true},
+        {"--at -0.01", false},
+        {"--at 3600.5", false},
+        {"--at 3e7", false},
+        {"--at 1e30", false},
+        {"--at inf", false},
+        {"--at -inf", false},
+        {"--at nan", false},
+        {"--at infinity", false},
+        {"--level 1", true},
+        {"--level 100000000", true},
+        {"--level 0", false},
+        {"--level 100000001", false},
+        {"--level 2147483647", false},
+        {"--level 99999999999", false},
+        {"--level 11 --sublevel 2", true},
+        {"--level 1 --sublevel 20", false},
+        {"--level 1 --sublevel -1", false},
+        {"--level 10 --sublevel 1", true},
+        {"--level 10 --sublevel 2", false},
+        {"--levels 1-6", true},
+        {"--levels 1-100000000", true},
+        {"--levels 0-6", false},
+        {"--levels 6-5", false},
+        {"--levels 1-100000001", false},
+        {"--levels 1-2147483647", false},
+        {"--size 16x16", true},
+        {"--size 8192x8192", true},
+        {"--size 0x0", false},
+        {"--size 15x960", false},
+        {"--size 540x8193", false},
+        {"--seed -2147483648", true},
+        {"--seed 2147483648", false},
+        {"--scene RenderDemo", true},
+        {"--scene nope --headless", false},
+        {"--headless --scene RenderDemo", false},
+        {"--show settings", true},
+        {"--show settings --headless", false},
+        {"--sweep 1-20 --jobs 4 --limit 60", true},
+        {"--sweep 0-20", false},
+        {"--sweep 1-2147483647", false},
+        {"--jobs 0", false},
+        {"--jobs 100000", false},
+        {"--limit 0", false},
+        {"--limit inf", false},
+        {"--limit nan", false},
+        {"--headless --autoplay --frames 600", true},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = ParseOptions(Split(c.line));
+        EXPECT_EQ(r.error.empty(), c.accepted) << "'" << c.line << "': " << r.error;
+        if (!c.accepted) {
+            EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+            EXPECT_FALSE(r.error.empty());
+        }
+    }
+}
+
+// What the player meets from the shell: one line and status 2 for a bad
+// command line or a --prefs that is no file, 1 for a picture not written.
+TEST(Flags, TheGameRefusesWithOneLineAndTheRightStatus) {
+    const fs::path dir = FreshDir();
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "folder" / "player-file") << "kept";
+    const fs::path device = dir / "device";
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    struct Case {
+        std::string args;
+        int status;
+        std::string said;  // in the one line printed
+        bool needsDevice = false;
+    };
+    const std::string shot = " --screenshot " + (dir / "shot.png").string();
+    const std::vector<Case> cases = {
+        {"--at inf" + shot, 2, "--at"},
+        {"--at 1e30" + shot, 2, "--at"},
+        {"--at 3e7" + shot, 2, "--at"},
+        {"--level 2147483647 --headless", 2, "--level"},
+        {"--level 1 --sublevel 20 --headless", 2, "--sublevel"},
+        {"--scene nope --headless", 2, "--scene"},
+        {"--show settings --headless", 2, "--show"},
+        {"--prefs " + (dir / "folder").string() + " --headless --frames 1", 2,
+         (dir / "folder").string()},
+        {"--prefs " + (dir / "new").string() + "/ --headless --frames 1", 2,
+         (dir / "new").string()},
+        {"--prefs " + device.string() + " --headless --frames 1", 2, device.string(), true},
+        {"--scene RenderDemo --screenshot /dev/full --at 0.05 --size 64x64", 1, "/dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        if (c.needsDevice && !haveDevice) {
+            std::cout << "no device node made here (mknod not permitted); case skipped\n";
+            continue;
+        }
+        const GameRun r = RunGame(c.args, dir);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "new")) << "a path ending in '/' creates nothing";
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "folder"), {}), 1);
+}
+
+// A store path that comes from the environment and is no file: the game
+// says so and plays in memory, touching nothing.
+TEST(Flags, AStorePathFromTheEnvironmentThatIsNoFilePlaysInMemory) {
+    const fs::path dir = FreshDir();
+    fs::create_directories(dir / "mazegame" / "prefs.db");
+    const GameRun r = RunGame("--headless --frames 30", dir, "XDG_DATA_HOME=" + dir.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find((dir / "mazegame" / "prefs.db").string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("this session only"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(dir / "mazegame" / "prefs.db"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "mazegame"), {}), 1);
+}
+
+// A normal end and a SIGTERM both close the store: no WAL is left behind,
+// and a long run stops within a frame or so of the signal.
+TEST(Flags, ARunEndsCleanlyAtItsEndAndOnSigterm) {
+    const fs::path dir = FreshDir();
+    const std::string store = (dir / "prefs.db").string();
+    const GameRun done = RunGame("--headless --frames 30 --prefs " + store, dir);
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_TRUE(fs::exists(store));
+    EXPECT_FALSE(fs::exists(store + "-wal"));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const std::string shot = (dir / "late.png").string();
+    const std::vector<Case> cases = {
+        {"a whole night of autoplay", {"--headless", "--autoplay", "--prefs", store}},
+        {"a screenshot an hour in",
+         {"--screenshot", shot, "--at", "3600", "--autoplay", "--prefs", store}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv{const_cast<char*>(MAZEGAME_BIN)};
+            for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            freopen("/dev/null", "w", stdout);
+            execv(MAZEGAME_BIN, argv.data());
+            _exit(127);
+        }
+        // Well under way: the store is open once its WAL is there.
+        for (int i = 0; i < 200 && !fs::exists(store + "-wal"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto sent = std::chrono::steady_clock::now();
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the game";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+        EXPECT_LT(took, 5.0);
+        EXPECT_FALSE(fs::exists(store + "-wal"));
+        EXPECT_FALSE(fs::exists(shot));
+    }
+}

@@ -1,0 +1,389 @@
+// The store against what a damaged machine or an editing player leaves at its
+// path: damaged files, hostile tables, full disks, read-only files, folders,
+// devices and names that cannot be reached. Whatever it meets, the game
+// starts, says what it did, keeps every byte it moved aside and touches
+// nothing but the store.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "engine/platform/Preferences.h"
+#include "storage/StoredValues.h"
+
+using engine::Preferences;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("store-robust-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms::all);  // reachable for an unprivileged child
+        path = (dir / "prefs.db").string();
+    }
+    void TearDown() override {
+        Preferences::Close();
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(dir, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    // Opens the store at p and returns what it printed.
+    static std::string OpenAndTell(const std::string& p) {
+        testing::internal::CaptureStderr();
+        Preferences::Open(p);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    // Names in the folder other than the store and its side files.
+    std::set<std::string> Others() const {
+        std::set<std::string> names;
+        for (auto& e : fs::directory_iterator(dir)) {
+            const std::string n = e.path().filename().string();
+            if (n != "prefs.db" && n != "prefs.db-wal" && n != "prefs.db-shm") names.insert(n);
+        }
+        return names;
+    }
+
+    fs::path dir;
+    std::string path;
+};
+
+std::string Bytes(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void Sql(const std::string& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in " << sql;
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// A store the game wrote itself, holding level 4 and a 64-bit best score.
+void GoodStore(const std::string& p) {
+    Preferences::Open(p);
+    Preferences::WriteInt("Level", 4);
+    Preferences::WriteInt("BestScore_lowBits", 1000);
+    Preferences::WriteInt("BestScore_highBits", 0);
+    Preferences::Close();
+}
+
+// Runs f in a child process (with a user of no rights when we are root) and
+// returns its exit status; gtest failures in the child make it 1.
+int InChild(const std::function<void()>& f, bool unprivileged) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        f();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// Each damaged file: the game starts on what it can read, says what it did,
+// and a file moved aside keeps every byte under a name of its own.
+TEST_F(Store, HostileStoresStartSaneAndWhatIsMovedAsideIsKeptByteForByte) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool movedAside;
+        const char* said;  // in what the game printed
+        int level;         // as the game reads it
+        const char* text;  // the text under "cohort", "" when missing
+    };
+    const std::vector<Case> cases = {
+        {"text, no database",
+         [](const std::string& p) { std::ofstream(p) << "this is not a database at all, no"; },
+         true, "moved the unreadable store aside", 1, ""},
+        {"header overwritten",
+         [](const std::string& p) {
+             GoodStore(p);
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(0);
+             f << "garbage garbage garbage garbage!";
+         },
+         true, "moved the unreadable store aside", 1, ""},
+        {"table of another shape",
+         [](const std::string& p) {
+             Sql(p, "CREATE TABLE prefs(a, b, c); CREATE VIEW texts AS SELECT 1;");
+         },
+         true, "moved the unreadable store aside", 1, ""},
+        {"NULL key in prefs",
+         [](const std::string& p) {
+             Sql(p,
+                 "CREATE TABLE prefs(key TEXT UNIQUE, value INTEGER);"
+                 "INSERT INTO prefs VALUES(NULL, 5), ('Level', 6);");
+         },
+         false, "ignored unreadable entries", 6, ""},
+        {"NULL key and NULL value in texts",
+         [](const std::string& p) {
+             Sql(p,
+                 "CREATE TABLE texts(key TEXT UNIQUE, value TEXT);"
+                 "INSERT INTO texts VALUES(NULL, 'x'), ('other', NULL), ('cohort', 'Fog');");
+         },
+         false, "ignored unreadable entries", 1, "Fog"},
+        {"values of other types",
+         [](const std::string& p) {
+             Sql(p,
+                 "CREATE TABLE prefs(key TEXT UNIQUE, value);"
+                 "INSERT INTO prefs VALUES('Level', 'twelve'), ('BallsCnt', 2.5),"
+                 "('BallsAdded', x'00ff'), ('MaxPassedLevel', NULL);");
+         },
+         false, "ignored unreadable entries", 1, ""},
+        {"level beyond 32 bits",
+         [](const std::string& p) {
+             Sql(p,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+                 "INSERT INTO prefs VALUES('Level', 1099511627783);");  // 2^40 + 7
+         },
+         false, "ignored unreadable entries", 1, ""},
+        {"empty file", [](const std::string& p) { std::ofstream{p}; }, false, "", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::Close();
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make(path);
+        const std::string before = Bytes(path);
+        const std::string said = OpenAndTell(path);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(storage::StoredLevel(), c.level);
+        EXPECT_EQ(Preferences::ReadText("cohort").value_or(""), c.text);
+        EXPECT_TRUE(Preferences::OnDisk());
+        Preferences::WriteInt("Level", 9);
+        EXPECT_EQ(Preferences::FailedWrites(), 0);
+        Preferences::Close();
+        const std::set<std::string> others = Others();
+        if (c.movedAside) {
+            ASSERT_EQ(others.size(), 1u);
+            EXPECT_EQ(others.begin()->rfind("prefs.db.bad-", 0), 0u);
+            EXPECT_NE(said.find(*others.begin()), std::string::npos) << "the name is told";
+            EXPECT_TRUE(Bytes((dir / *others.begin()).string()) == before) << "kept byte for byte";
+        } else {
+            EXPECT_TRUE(others.empty());
+        }
+        OpenAndTell(path);
+        EXPECT_EQ(Preferences::ReadInt("Level", 1), 9) << "the new store keeps what was played";
+    }
+}
+
+// Two damaged stores in the same second, and files already holding the names
+// the game would pick: every one keeps its bytes.
+TEST_F(Store, AMovedAsideStoreNeverReplacesAnotherFile) {
+    const long now = static_cast<long>(std::time(nullptr));
+    std::vector<std::string> squatters;
+    for (long t = now; t <= now + 2; ++t)
+        for (int n = 1; n <= 2; ++n) {
+            squatters.push_back(path + ".bad-" + std::to_string(t) + "-" + std::to_string(n));
+            std::ofstream(squatters.back()) << "older " << t << n;
+        }
+    for (int round = 0; round < 3; ++round) {
+        std::ofstream(path) << "damaged store number " << round;
+        const std::string said = OpenAndTell(path);
+        EXPECT_NE(said.find("moved the unreadable store aside"), std::string::npos) << said;
+        Preferences::Close();
+        fs::remove(path);
+    }
+    for (long t = now; t <= now + 2; ++t)
+        for (int n = 1; n <= 2; ++n) {
+            const std::string p = path + ".bad-" + std::to_string(t) + "-" + std::to_string(n);
+            EXPECT_EQ(Bytes(p), "older " + std::to_string(t) + std::to_string(n));
+        }
+    std::set<std::string> rounds;
+    for (const std::string& name : Others()) {
+        const std::string bytes = Bytes((dir / name).string());
+        if (bytes.rfind("damaged store number ", 0) == 0) rounds.insert(bytes);
+    }
+    EXPECT_EQ(rounds.size(), 3u) << "each damaged store kept under a name of its own";
+}
+
+// A disk with no room left and a file the game may not write: the store is
+// left as it is, the session goes on in memory, and the next start finds
+// the progress.
+TEST_F(Store, AFullDiskOrAReadOnlyStoreIsNeverMovedAsideAndKeepsTheProgress) {
+    struct Case {
+        const char* name;
+        std::function<void()> limit;  // run in the child before it opens the store
+        bool unprivileged;
+    };
+    const std::string store = path;
+    const std::vector<Case> cases = {
+        {"no room: no file may grow past the store's size",
+         [store] {
+             signal(SIGXFSZ, SIG_IGN);
+             const auto size = static_cast<rlim_t>(fs::file_size(store));
+             const rlimit room{size, size};
+             setrlimit(RLIMIT_FSIZE, &room);
+         },
+         false},
+        {"read-only file", [store] { chmod(store.c_str(), 0444); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        GoodStore(path);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
+        if (c.unprivileged) chmod(dir.c_str(), 0755);
+        const std::string before = Bytes(path);
+        for (int start = 0; start < 2; ++start) {  // two starts within a second
+            const int status = InChild(
+                [&] {
+                    c.limit();
+                    const std::string said = OpenAndTell(path);
+                    EXPECT_NE(said.find("cannot write the store"), std::string::npos) << said;
+                    EXPECT_FALSE(Preferences::OnDisk());
+                    EXPECT_EQ(storage::StoredLevel(), 4) << "the session starts where it was";
+                    Preferences::WriteInt("Level", 5);  // the session plays on
+                    EXPECT_EQ(Preferences::ReadInt("Level", 1), 5);
+                    EXPECT_EQ(Preferences::FailedWrites(), 0);
+                    Preferences::Close();
+                },
+                c.unprivileged);
+            EXPECT_EQ(status, 0);
+        }
+        chmod(path.c_str(), 0644);
+        chmod(dir.c_str(), 0777);
+        EXPECT_TRUE(Others().empty()) << "nothing moved aside";
+        EXPECT_TRUE(Bytes(path) == before) << "left byte for byte";
+        Preferences::Open(path);
+        EXPECT_EQ(storage::StoredLevel(), 4) << "the next start finds the progress";
+        EXPECT_EQ(storage::StoredBestScore(), 1000);
+        Preferences::Close();
+    }
+}
+
+// Paths that are no place for a store: refused and left exactly as they
+// were, or out of reach: the session runs in memory. Never a crash.
+TEST_F(Store, PathsThatAreNoStoreAreRefusedAndLeftAsTheyWere) {
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    std::ofstream(folder / "player-file") << "the player's own";
+    const fs::path device = dir / "null-device";
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    fs::create_symlink(folder, dir / "link-to-folder");
+    fs::create_symlink(dir / "nowhere" / "prefs.db", dir / "link-to-nothing");
+    if (haveDevice) fs::create_symlink(device, dir / "link-to-device");
+    fs::create_directories(dir / "walfolder.db-wal");
+    fs::create_directories(dir / "locked");
+    chmod((dir / "locked").c_str(), 0);
+    struct Case {
+        std::string path;
+        bool refused;  // by Unsuitable: a line naming it, nothing touched
+        bool needsDevice = false, unprivileged = false;
+    };
+    const std::vector<Case> cases = {
+        {folder.string(), true},
+        {device.string(), true, true},
+        {(dir / "link-to-folder").string(), true},
+        {(dir / "link-to-device").string(), true, true},
+        {(dir / "link-to-nothing").string(), true},
+        {(dir / "new-folder/").string(), true},
+        {(dir / "walfolder.db").string(), true},
+        {(dir / std::string(300, 'n')).string(), false},
+        {(dir / std::string(5000, 'p')).string(), false},
+        {(dir / "locked" / "prefs.db").string(), false, false, true},
+    };
+    auto listing = [this] {
+        std::set<std::string> all;
+        for (auto& e :
+             fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied))
+            all.insert(e.path().string() + (e.is_symlink() ? "@" : ""));
+        return all;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 200));
+        if (c.needsDevice && !haveDevice) {
+            std::cout << "no device node made here (mknod not permitted); case skipped\n";
+            continue;
+        }
+        const auto before = listing();
+        const int status = InChild(
+            [&] {
+                const std::string why = Preferences::Unsuitable(c.path);
+                EXPECT_EQ(why.empty(), !c.refused) << why;
+                if (c.refused) {
+                    EXPECT_NE(why.find(dir.string()), std::string::npos) << why;
+                }
+                const std::string said = OpenAndTell(c.path);
+                EXPECT_FALSE(said.empty());
+                EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+                EXPECT_FALSE(Preferences::OnDisk());
+                Preferences::WriteInt("Level", 3);
+                EXPECT_EQ(Preferences::ReadInt("Level", 1), 3);
+                Preferences::Close();
+            },
+            c.unprivileged);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(listing(), before) << "nothing created, renamed or removed";
+    }
+    EXPECT_EQ(Bytes((folder / "player-file").string()), "the player's own");
+    if (haveDevice) {
+        struct stat st;
+        ASSERT_EQ(stat(device.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
+// A clean close leaves the store alone on the disk: no WAL, no shared memory.
+TEST_F(Store, ClosingCheckpointsAndRemovesTheSideFiles) {
+    Preferences::Open(path);
+    for (int i = 0; i < 3000; ++i) Preferences::WriteInt("Counter", i);
+    EXPECT_TRUE(fs::exists(path + "-wal"));
+    Preferences::Close();
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+    Preferences::Open(path);
+    EXPECT_EQ(Preferences::ReadInt("Counter", 0), 2999);
+}
+
+// The WAL is copied back while the game plays (off the game's thread), and
+// starts again at the game's next pause, so it stays small however many
+// writes are made between starts.
+TEST_F(Store, TheWalStaysBoundedWhileTheGameWrites) {
+    Preferences::Open(path);
+    constexpr int kWrites = 6000;
+    for (int i = 0; i < kWrites; ++i) {
+        Preferences::WriteInt("BestScore_lowBits", i);
+        if (i % 500 == 499) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    // A copy syncs the disk, which on a busy machine takes a while: a write
+    // now and then lets the game's connection start the WAL again once it is.
+    auto wal = fs::file_size(path + "-wal");
+    for (int pause = 0; pause < 60 && wal > (4u << 20); ++pause) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Preferences::WriteInt("BestScore_lowBits", kWrites);
+        wal = fs::file_size(path + "-wal");
+    }
+    EXPECT_LE(wal, 4u << 20) << "a WAL never copied back grows by a page a write";
+    Preferences::WriteInt("BestScore_lowBits", kWrites);
+    Preferences::Close();
+    Preferences::Open(path);
+    EXPECT_EQ(Preferences::ReadInt("BestScore_lowBits", 0), kWrites);
+}

@@ -1,0 +1,121 @@
+// Drives the browser build in headless Chromium as a phone: a page of a
+// given size and pixel ratio with touch, real touch events through the
+// DevTools protocol, the game's state read through its exported functions.
+// Shared by the browser test and web/bench.mjs.
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const out = join(root, 'build-web');
+const { chromium } = createRequire(join(out, 'node', 'package.json'))('playwright-core');
+
+// A tall phone: 390 x 844 CSS pixels (9:19.5).
+export const phone = { width: 390, height: 844 };
+
+// Each callback of the page's animation frames is timed: that is the
+// game's own frame (its wasm and the GL calls it makes), whatever the build.
+function timeFrames() {
+  const raf = window.requestAnimationFrame.bind(window);
+  window.mazeFrameMs = [];
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    const start = performance.now();
+    cb(t);
+    window.mazeFrameMs.push(performance.now() - start);
+  });
+}
+
+export async function openPhone({ width, height, scale = 1 }) {
+  const profile = mkdtempSync(join(tmpdir(), 'maze-web-'));
+  const asRoot = process.getuid && process.getuid() === 0;
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    chromiumSandbox: !asRoot,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    viewport: { width, height },
+    deviceScaleFactor: scale,
+    hasTouch: true,
+    isMobile: true,
+  });
+  await context.addInitScript(timeFrames);
+  const page = context.pages()[0] || await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e}`));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  const cdp = await context.newCDPSession(page);
+  const close = async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); };
+  return { context, page, cdp, problems, close, width, height, scale };
+}
+
+export const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_state', 'string', [], [])));
+export const fields = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_fields', 'string', [], [])));
+
+export async function load(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.mazeReadyMs !== undefined, null, { timeout: 60000 });
+  return page.evaluate(() => window.mazeReadyMs);
+}
+
+export async function waitFor(page, what, ok, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await state(page);
+    if (ok(s)) return s;
+    if (Date.now() > end) assert.fail(`${what}: still ${JSON.stringify(s)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// Frame pixels (y up) to CSS pixels of the page, through the letterbox the
+// frame is shown in (none when the frame is the canvas's own size).
+export function toPage(phone, s, [x, y]) {
+  const { width: W, height: H } = phone;
+  const [fw, fh] = s.size;
+  const k = Math.min(W / fw, H / fh);
+  return { x: (W - fw * k) / 2 + x * k, y: (H - fh * k) / 2 + (fh - y) * k };
+}
+
+export const touch = (phone, type, points) => phone.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+
+// A finger held for a few frames, as a person taps.
+export async function tap(phone, p) {
+  await touch(phone, 'touchStart', [p]);
+  await phone.page.waitForTimeout(150);
+  await touch(phone, 'touchEnd', []);
+}
+
+// A point on a circle of radius r around the screen centre, a share of a
+// turn clockwise from the top.
+export function onCircle(phone, share, r) {
+  const a = share * 2 * Math.PI;
+  return { x: phone.width / 2 + r * Math.sin(a), y: phone.height / 2 - r * Math.cos(a) };
+}
+
+// One finger circling the centre, `turns` times in `steps` moves (negative
+// turns: counter-clockwise), waiting a little between moves as a hand does.
+export async function circle(phone, turns, steps, r = 140, pauseMs = 16) {
+  await touch(phone, 'touchStart', [onCircle(phone, 0, r)]);
+  for (let i = 1; i <= steps; ++i) {
+    await phone.page.waitForTimeout(pauseMs);
+    await touch(phone, 'touchMove', [onCircle(phone, (i / steps) * turns, r)]);
+  }
+  await touch(phone, 'touchEnd', []);
+}
+
+// Frames per second and the mean time of the game's own frame over ms.
+export async function measure(page, ms) {
+  return page.evaluate((ms) => new Promise((done) => {
+    window.mazeFrameMs = [];
+    const start = performance.now();
+    setTimeout(() => {
+      const times = window.mazeFrameMs;
+      const seconds = (performance.now() - start) / 1000;
+      done({ fps: times.length / seconds, frameMs: times.reduce((a, b) => a + b, 0) / Math.max(1, times.length) });
+    }, ms);
+  }), ms);
+}

@@ -1,0 +1,55 @@
+// Frame rate of browser builds side by side, as the phone plays (a tool,
+// not a test): node web/bench.mjs [DIR...] [--seconds S] [--scale K].
+// Each build directory (default build-web) is served in turn and played at
+// 390x844: level 1, then the boss level 20 with 500 balls, each while a
+// finger circles slowly, measured in the page for S seconds (default 10).
+// Printed: frames per second and the mean time of the game's own frame
+// callback.
+import { serve } from './serve.mjs';
+import { circle, load, measure, openPhone, out, phone, state, tap, toPage, waitFor } from '../tests/web/browser.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  if (i < 0) return fallback;
+  const v = Number(args[i + 1]);
+  args.splice(i, 2);
+  return v;
+};
+const seconds = option('--seconds', 10), scale = option('--scale', 1);
+const dirs = args.length ? args : [out];
+
+async function play(dir, level, ballsAdded) {
+  const server = await serve(dir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const p = await openPhone({ ...phone, scale });
+  try {
+    await load(p.page, url);
+    await waitFor(p.page, 'the map opens', (v) => v.state === 'map', 30000);
+    await p.page.evaluate(([level, balls]) => {
+      Module.ccall('maze_write_int', null, ['string', 'number'], ['Level', level]);
+      Module.ccall('maze_write_int', null, ['string', 'number'], ['BallsAdded', balls]);
+    }, [level, ballsAdded]);
+    await p.page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
+    await load(p.page, url);
+    const s = await waitFor(p.page, 'the level is on the map', (v) => v.state === 'map' && v.level === level && v.start[0] >= 0, 30000);
+    await tap(p, toPage(p, s, s.start));
+    await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 30000);
+    const [m] = await Promise.all([measure(p.page, seconds * 1000), (async () => {
+      const end = Date.now() + seconds * 1000;
+      while (Date.now() < end) await circle(p, 0.125, 10, 150, 0);
+    })()]);
+    const after = await state(p.page);
+    return { ...m, frame: after.size };
+  } finally {
+    await p.close();
+    server.close();
+  }
+}
+
+for (const dir of dirs)
+  for (const [name, level, balls] of [['level 1', 1, 0], ['boss level 20, 500 balls', 20, 360]]) {
+    const r = await play(dir, level, balls);
+    console.log(`${dir}  ${phone.width}x${phone.height} at ${scale}x  ${name}: ${r.fps.toFixed(1)} fps, ` +
+      `${r.frameMs.toFixed(1)} ms game frame (frame ${r.frame.join('x')})`);
+  }
