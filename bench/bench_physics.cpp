@@ -45,21 +45,8 @@ public:
         for (float z : {-3.0f, 3.0f})
             AddPiece(bt::Pose({0, 0, z}, engine::Quat(1, 0, 0, 0)), {s, s, 1});
         engine::SeededRandom::Seed(0);
-        btVector3 inertia;
-        ballShape.calculateLocalInertia(ball_physics::kMass, inertia);
         for (int i = 0; i < options.balls; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(ball_physics::kMass, nullptr, &ballShape,
-                                                          inertia);
-            info.m_startWorldTransform.setOrigin(bt::ToBt(SpawnPosition(i)));
-            info.m_friction = ball_physics::kFriction;
-            info.m_restitution = ball_physics::kRestitution;
-            info.m_linearDamping = ball_physics::kLinearDrag;
-            info.m_angularDamping = ball_physics::kAngularDrag;
-            auto b = std::make_unique<btRigidBody>(info);
-            if (options.continuous) {
-                b->setCcdMotionThreshold(kBallRadius);
-                b->setCcdSweptSphereRadius(kBallRadius * 0.9f);
-            }
+            auto b = MakeBareBall(ballShape, i, options.continuous);
             world.addRigidBody(b.get());
             balls.push_back(std::move(b));
             inside.push_back(true);

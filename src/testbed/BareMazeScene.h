@@ -17,6 +17,25 @@ namespace mazetest {
 
 namespace bt = engine::bt;
 
+// Ball i of a bare scene: the game's ball settings, placed where the engine
+// scene spawns it.
+inline std::unique_ptr<btRigidBody> MakeBareBall(btSphereShape& shape, int i, bool continuous) {
+    btVector3 inertia;
+    shape.calculateLocalInertia(ball_physics::kMass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(ball_physics::kMass, nullptr, &shape, inertia);
+    info.m_startWorldTransform.setOrigin(bt::ToBt(SpawnPosition(i)));
+    info.m_friction = ball_physics::kFriction;
+    info.m_restitution = ball_physics::kRestitution;
+    info.m_linearDamping = ball_physics::kLinearDrag;
+    info.m_angularDamping = ball_physics::kAngularDrag;
+    auto b = std::make_unique<btRigidBody>(info);
+    if (continuous) {
+        b->setCcdMotionThreshold(kBallRadius);
+        b->setCcdSweptSphereRadius(kBallRadius * 0.9f);
+    }
+    return b;
+}
+
 class BareMazeScene {
 public:
     explicit BareMazeScene(const MazeOptions& o, bool springConstraints = false)
@@ -82,21 +101,8 @@ private:
 
     void BuildBalls() {
         engine::SeededRandom::Seed(0);
-        btVector3 inertia;
-        ballShape.calculateLocalInertia(ball_physics::kMass, inertia);
         for (int i = 0; i < options.balls; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(ball_physics::kMass, nullptr, &ballShape,
-                                                          inertia);
-            info.m_startWorldTransform.setOrigin(bt::ToBt(SpawnPosition(i)));
-            info.m_friction = ball_physics::kFriction;
-            info.m_restitution = ball_physics::kRestitution;
-            info.m_linearDamping = ball_physics::kLinearDrag;
-            info.m_angularDamping = ball_physics::kAngularDrag;
-            auto b = std::make_unique<btRigidBody>(info);
-            if (options.continuous) {
-                b->setCcdMotionThreshold(kBallRadius);
-                b->setCcdSweptSphereRadius(kBallRadius * 0.9f);
-            }
+            auto b = MakeBareBall(ballShape, i, options.continuous);
             world.addRigidBody(b.get());
             balls.push_back(std::move(b));
             inside.push_back(true);
