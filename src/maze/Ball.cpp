@@ -1,5 +1,7 @@
 #include "maze/Ball.h"
 
+#include <algorithm>
+
 #include "engine/render/MeshRenderer.h"
 #include "maze/DeathPart.h"
 #include "maze/FollowPart.h"
@@ -44,9 +46,23 @@ static FollowPart* GuideOf(engine::Collider* other) {
 }
 
 void Ball::OnTriggerEnter(engine::Collider* other) {
-    if (FollowPart* f = GuideOf(other)) f->AddCollision();
+    FollowPart* f = GuideOf(other);
+    if (!f) return;
+    f->AddCollision();
+    _inside.emplace_back(f, f->round());
 }
 
+// A guide's counters are cleared when its sub-level starts (the balls are
+// placed in the start piece then): an exit of an overlap that began before
+// would take the count below the balls really inside, and the block would
+// turn solid round balls still in it. Only exits of entries it counted.
 void Ball::OnTriggerExit(engine::Collider* other) {
-    if (FollowPart* f = GuideOf(other)) f->RemoveCollision();
+    FollowPart* f = GuideOf(other);
+    if (!f) return;
+    const auto it =
+        std::find_if(_inside.begin(), _inside.end(), [f](const auto& e) { return e.first == f; });
+    if (it == _inside.end()) return;
+    const bool counted = it->second == f->round();
+    _inside.erase(it);
+    if (counted) f->RemoveCollision();
 }

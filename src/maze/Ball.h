@@ -1,9 +1,13 @@
 #pragma once
 // A ball: a pooled dynamic sphere chained to its neighbour by a spring.
+#include <utility>
+#include <vector>
+
 #include "engine/scene/SceneObject.h"
 #include "maze/IPoolable.h"
 
 class DeathPart;
+class FollowPart;
 
 class Ball : public IPoolable {
 public:
@@ -21,4 +25,6 @@ public:
 private:
     bool _forceRemove = false;
     bool _isKilled = false;
+    // Guide pieces this ball is inside, with the piece's round at entry.
+    std::vector<std::pair<FollowPart*, int>> _inside;
 };

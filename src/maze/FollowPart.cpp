@@ -24,6 +24,7 @@ void FollowPart::ReInit() {
     SetColor(Palette::mazeColor, 0);
     collisions = 0;
     appears = 0;
+    ++_round;
     if (colliderPart) physics_links::SetTriggers(colliderPart, true);
     _alpha = 0;
     _targetAlpha = 0;

@@ -28,6 +28,9 @@ public:
     // Blend of white (a = 0) and colour (a = 1); also slides the visible part in.
     void SetColor(const engine::Rgba& color, float a);
 
+    // Bumped by every ReInit: an exit of a ball that entered before the
+    // counters were cleared must not count against them.
+    int round() const { return _round; }
     float alpha() const { return _alpha; }
     float targetAlpha() const { return _targetAlpha; }
     bool isRotated() const { return _isRotated; }
@@ -36,4 +39,5 @@ private:
     float _alpha = 0;
     float _targetAlpha = 0;
     bool _isRotated = false;
+    int _round = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameMgr.h"
+#include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
@@ -17,6 +18,7 @@ namespace {
 
 using scene_test::Box;
 using scene_test::BoxIn;
+using scene_test::kFrame;
 using scene_test::SceneRun;
 
 struct Family {
@@ -111,6 +113,34 @@ TEST(MiddleGuide, RingAndBossMiddlesAreDiscsFacingTheCamera) {
             BoxIn(*collider->mesh, *middle->colliderPart->transform(), *maze->transform());
         EXPECT_NEAR(c.max.x - c.min.x, c.max.y - c.min.y, 0.1f * size.x);
         EXPECT_LE(c.max.z, kWallHalfDepth + 0.01f);
+    }
+}
+
+// The balls are placed in the start piece again, as when a sub-level is
+// restarted on its own: the piece's counters are cleared while the balls
+// from before still overlap it. Those old overlaps end in the next step; if
+// their exits counted, the count would fall to zero with the new balls
+// inside, and the start block would turn solid round them (balls shut in the
+// middle of level 1 for good).
+TEST(MiddleGuide, StaysOpenWhileTheBallsPlacedAgainAreInIt) {
+    for (int level : {1, 10, 11}) {
+        SCOPED_TRACE(level);
+        SceneRun run(level, "Follow");
+        run.session.gameSystem()->StartLevel();
+        Maze* maze = run.session.gameMgr()->mazes[0];
+        FollowPart* middle = maze->circleMiddleFollowPart->gameObject()->activeSelf()
+                                 ? maze->circleMiddleFollowPart
+                                 : maze->squareMiddleFollowPart;
+        ASSERT_TRUE(middle->gameObject()->activeSelf());
+        run.Run(2 * kFrame);
+        ASSERT_GT(middle->collisions, 0) << "the balls start inside the middle piece";
+        run.session.gameMgr()->ballsPool->Init();
+        maze->Init(level, 0, LevelMgr::IsBoss(level) ? 70.0f : 36.0f, level > 20);
+        maze->GenerateBalls();
+        run.Run(2 * kFrame);
+        EXPECT_EQ(maze->followPartIndex(), 0) << "the start block turned solid round the balls";
+        EXPECT_GT(middle->collisions, 0);
+        EXPECT_LE(middle->collisions, static_cast<int>(maze->ballsList.size()));
     }
 }
 
