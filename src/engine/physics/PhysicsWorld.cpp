@@ -15,6 +15,25 @@
 
 namespace engine {
 
+// A collider's size along its own axes: the lengths of its world matrix's
+// columns. The product of the local scales (lossyScale) is wrong for a child
+// turned under an unevenly scaled parent (a corner's fillet, turned 90
+// degrees about x under (1, 1, 5), got its in-plane side stretched five
+// times instead of its depth). Where the product is right it is kept as it
+// is, so that no other collider changes by a rounding.
+static Vec3 ColliderScale(const Transform* t) {
+    const Vec3 product = t->lossyScale();
+    const Mat4& m = t->localToWorldMatrix();
+    Vec3 s;
+    bool same = true;
+    for (int i = 0; i < 3; ++i) {
+        s[i] = std::copysign(glm::length(Vec3(m[i])), product[i]);
+        if (std::abs(s[i] - product[i]) > 1e-4f * std::max(1.0f, std::abs(product[i])))
+            same = false;
+    }
+    return same ? product : s;
+}
+
 using bt::FromBt;
 using bt::ToBt;
 
@@ -328,7 +347,7 @@ void PhysicsWorld::ScanColliders() {
             if (v == c->_seenVersion) continue;
             c->_seenVersion = v;
         }
-        if (c->transform()->lossyScale() != c->_scale)
+        if (ColliderScale(c->transform()) != c->_scale)
             MarkDirty(c);
         else if (c->_standalone)
             PlaceStandalone(c);
@@ -354,7 +373,7 @@ void PhysicsWorld::Resolve(Collider* c) {
         Detach(c);
         return;
     }
-    const Vec3 scale = c->transform()->lossyScale();
+    const Vec3 scale = ColliderScale(c->transform());
     RigidBody* owner = c->isTrigger ? nullptr : FindOwner(c);
     if (owner && !owner->_inWorld) owner = nullptr;
     // The frame's pieces stand alone: static in its frame, each found by the

@@ -101,6 +101,41 @@ TEST(PhysicsWorld, BallComesToRestOnEachKindOfStaticShape) {
     }
 }
 
+// A collider on a child turned under an unevenly scaled parent takes the
+// size its shape is drawn at: turned 90 degrees about x under (1, 1, 5), the
+// child's depth (its y) is stretched, not its z (the corner fillets of the
+// ring mazes, whose colliders once stood five times too long across the way).
+TEST(PhysicsWorld, TurnedChildUnderUnevenParentCollidesAtItsDrawnSize) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject*)> shape;
+    };
+    const Case cases[] = {
+        {"box", [](SceneObject* o) { o->AddComponent<BoxCollider>(); }},
+        {"convex mesh",
+         [](SceneObject* o) {
+             auto* c = o->AddComponent<MeshCollider>();
+             c->mesh = UnitCubeMesh();
+             c->convex = true;
+         }},
+        {"concave mesh",
+         [](SceneObject* o) { o->AddComponent<MeshCollider>()->mesh = UnitCubeMesh(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        SceneObject* parent = w.scene.CreateObject("Parent");
+        parent->transform()->SetLocalScale({1, 1, 5});
+        SceneObject* floor = w.scene.CreateObject("Floor", parent->transform());
+        floor->transform()->SetLocalEulerAngles({90, 0, 0});
+        floor->transform()->SetLocalScale({4, 0.8f, 1});  // drawn 4 x 1 x 4, top at y 0.5
+        c.shape(floor);
+        SceneObject* ball = w.Ball({0.1f, 4, 0});
+        w.Run(3);
+        EXPECT_NEAR(ball->transform()->position().y, 0.5f + 0.5f, 0.06f);
+    }
+}
+
 TEST(PhysicsWorld, GravityIsSettable) {
     TestWorld w;
     w.world.SetGravity({0, 0, 0});
