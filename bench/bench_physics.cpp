@@ -103,22 +103,7 @@ private:
         for (size_t k = 0; balls.size() > 1 && k < balls.size(); ++k) {
             const size_t to = k + 1 < balls.size() ? k + 1 : k - 1;
             if (!inside[k] || !inside[to]) continue;
-            btRigidBody& a = *balls[k];
-            btRigidBody& b = *balls[to];
-            const btVector3 d = b.getCenterOfMassPosition() - a.getCenterOfMassPosition();
-            const btScalar length = d.length();
-            const btScalar beyond = length - options.springSlack;
-            if (beyond <= 0) continue;
-            const btVector3 n = d / length;
-            const btScalar separating = (b.getLinearVelocity() - a.getLinearVelocity()).dot(n);
-            const btVector3 f =
-                n * (options.springStiffness * beyond + options.springDamping * separating);
-            a.applyCentralForce(f);
-            b.applyCentralForce(-f);
-            if (beyond > 0.01f && !(a.isActive() && b.isActive())) {
-                a.activate();
-                b.activate();
-            }
+            PullChain(*balls[k], *balls[to], options);
         }
     }
 

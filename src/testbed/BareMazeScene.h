@@ -36,6 +36,24 @@ inline std::unique_ptr<btRigidBody> MakeBareBall(btSphereShape& shape, int i, bo
     return b;
 }
 
+// The chain's spring between two neighbouring balls, applied by hand as the
+// engine does: a pull beyond the slack, damped along the chain.
+inline void PullChain(btRigidBody& a, btRigidBody& b, const MazeOptions& options) {
+    const btVector3 d = b.getCenterOfMassPosition() - a.getCenterOfMassPosition();
+    const btScalar length = d.length();
+    const btScalar beyond = length - options.springSlack;
+    if (beyond <= 0) return;
+    const btVector3 n = d / length;
+    const btScalar separating = (b.getLinearVelocity() - a.getLinearVelocity()).dot(n);
+    const btVector3 f = n * (options.springStiffness * beyond + options.springDamping * separating);
+    a.applyCentralForce(f);
+    b.applyCentralForce(-f);
+    if (beyond > 0.01f && !(a.isActive() && b.isActive())) {
+        a.activate();
+        b.activate();
+    }
+}
+
 class BareMazeScene {
 public:
     explicit BareMazeScene(const MazeOptions& o, bool springConstraints = false)
@@ -192,22 +210,7 @@ private:
 
     void ApplySprings() {
         for (size_t k = 0; balls.size() > 1 && k < balls.size(); ++k) {
-            btRigidBody& a = *balls[k];
-            btRigidBody& b = *balls[k + 1 < balls.size() ? k + 1 : k - 1];
-            const btVector3 d = b.getCenterOfMassPosition() - a.getCenterOfMassPosition();
-            const btScalar length = d.length();
-            const btScalar beyond = length - options.springSlack;
-            if (beyond <= 0) continue;
-            const btVector3 n = d / length;
-            const btScalar separating = (b.getLinearVelocity() - a.getLinearVelocity()).dot(n);
-            const btVector3 f =
-                n * (options.springStiffness * beyond + options.springDamping * separating);
-            a.applyCentralForce(f);
-            b.applyCentralForce(-f);
-            if (beyond > 0.01f && !(a.isActive() && b.isActive())) {
-                a.activate();
-                b.activate();
-            }
+            PullChain(*balls[k], *balls[k + 1 < balls.size() ? k + 1 : k - 1], options);
         }
     }
 
