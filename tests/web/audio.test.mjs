@@ -4,36 +4,8 @@
 // after scripts/web.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { serve } from '../../web/serve.mjs';
-
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const out = join(root, 'build-web');
-const { chromium } = createRequire(join(out, 'node', 'package.json'))('playwright-core');
-
-async function openBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'maze-audio-'));
-  const asRoot = process.getuid && process.getuid() === 0;
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    chromiumSandbox: !asRoot,
-    // A phone's rule: no sound before a gesture.
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=user-gesture-required'],
-    viewport: { width: 540, height: 960 },
-    hasTouch: true,
-    isMobile: true,
-  });
-  return { context, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
-}
-
-const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_state', 'string', [], [])));
+import { openPhone, out, state } from './browser.mjs';
 
 // Framebuffer pixels (y up) to page pixels through the letterbox the game draws in.
 function toPage(s, [x, y]) {
@@ -67,9 +39,10 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
 test('browser sound: waits for a touch, buzzes on a passed sub-level, pauses while the page is hidden', { timeout: 200000 }, async (t) => {
   const server = await serve(out);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const browser = await openBrowser();
+  // A phone's rule: no sound before a gesture.
+  const browser = await openPhone({ width: 540, height: 960, args: ['--autoplay-policy=user-gesture-required'] });
   t.after(async () => { await browser.close(); server.close(); });
-  const page = browser.context.pages()[0] || await browser.context.newPage();
+  const { page } = browser;
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   // The page's vibrations, recorded (headless Chromium has no motor).

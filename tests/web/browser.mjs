@@ -28,7 +28,7 @@ function timeFrames() {
   });
 }
 
-export async function openPhone({ width, height, scale = 1 }) {
+export async function openPhone({ width, height, scale = 1, args = [] }) {
   const profile = mkdtempSync(join(tmpdir(), 'maze-web-'));
   const asRoot = process.getuid && process.getuid() === 0;
   const context = await chromium.launchPersistentContext(profile, {
@@ -36,7 +36,7 @@ export async function openPhone({ width, height, scale = 1 }) {
     headless: true,
     chromiumSandbox: !asRoot,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+      '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...args],
     viewport: { width, height },
     deviceScaleFactor: scale,
     hasTouch: true,
