@@ -92,16 +92,19 @@ TEST(Scene, AwakesEverythingBeforeAnyStartThenRunsFrameOrder) {
                                              "b.Update", "a.Late", "b.Late"}));
 }
 
+// Fixed steps the probe "a" logged since the last call; clears the log.
+int TakeFixedCount(std::vector<std::string>& log) {
+    int n = 0;
+    for (auto& e : log) n += e == "a.Fixed";
+    log.clear();
+    return n;
+}
+
 TEST(Scene, FixedStepsFollowAccumulatedTime) {
     std::vector<std::string> log;
     Scene scene;
     scene.CreateObject("a")->AddComponent<Probe>(&log, "a");
-    auto fixedCount = [&] {
-        int n = 0;
-        for (auto& e : log) n += e == "a.Fixed";
-        log.clear();
-        return n;
-    };
+    auto fixedCount = [&] { return TakeFixedCount(log); };
     scene.Frame(0.01f);
     EXPECT_EQ(fixedCount(), 0);
     scene.Frame(0.01f);
@@ -118,12 +121,7 @@ TEST(Scene, ASlowFrameCatchesUpAtMostAFewStepsAndLetsTheRestGo) {
     std::vector<std::string> log;
     Scene scene;
     scene.CreateObject("a")->AddComponent<Probe>(&log, "a");
-    auto fixedCount = [&] {
-        int n = 0;
-        for (auto& e : log) n += e == "a.Fixed";
-        log.clear();
-        return n;
-    };
+    auto fixedCount = [&] { return TakeFixedCount(log); };
     scene.Frame(0.02f);
     EXPECT_EQ(fixedCount(), 1);
     const double fixedBefore = scene.clock().fixedTime();
