@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
 #include "autoplay/Autopilot.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
@@ -29,6 +28,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "maze/Maze.h"
+#include "session/GameSession.h"
 
 using Clock = std::chrono::steady_clock;
 using engine::Audio;

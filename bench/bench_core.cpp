@@ -1,9 +1,9 @@
 // The shared random generator and the object pools.
 #include <benchmark/benchmark.h>
 
+#include "common/Pool.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/scene/Scene.h"
-#include "maze/Pool.h"
 
 using namespace engine;
 

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <vector>
 
-#include "app/GameSession.h"
 #include "engine/platform/Preferences.h"
 #include "game/GameMgr.h"
 #include "maze/Maze.h"
+#include "session/GameSession.h"
 
 namespace {
 

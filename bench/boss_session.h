@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSession.h"
 #include "autoplay/Autopilot.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Font.h"
+#include "session/GameSession.h"
 
 struct BossSession {
     static constexpr float kFrame = 1.0f / 60;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "assembly/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InputField.h"
-#include "scene/SampleScene.h"
 
 using namespace engine;
 

@@ -7,9 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSession.h"
-#include "app/Options.h"
-#include "app/PanelOpener.h"
 #include "autoplay/Autopilot.h"
 #include "engine/input/ArrowKeyDrag.h"
 #include "engine/platform/Clock.h"
@@ -17,6 +14,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
+#include "session/GameSession.h"
+#include "session/Options.h"
+#include "session/PanelOpener.h"
 
 class GameWindow {
 public:

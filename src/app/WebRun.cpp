@@ -16,7 +16,7 @@
 #include "game/LevelMgr.h"
 #include "game/TouchListener.h"
 #include "maze/Maze.h"
-#include "meta/StartLevelButton.h"
+#include "progression/StartLevelButton.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The run modes that draw: a window on the desktop, and an offscreen
 // screenshot. Both return the process's exit status.
-#include "app/Options.h"
+#include "session/Options.h"
 
 int RunWindow(const Options& options);
 // Renders offscreen (SDL's offscreen video driver unless one is set),

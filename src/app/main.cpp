@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Options.h"
+#include "session/Options.h"
 
 int main(int argc, char** argv) {
     const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,12 +1,12 @@
 #include "autoplay/Autopilot.h"
 
-#include "app/GameSession.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/ui/Button.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "maze/Maze.h"
+#include "session/GameSession.h"
 #include "ui/SkipLevelButton.h"
 
 namespace {

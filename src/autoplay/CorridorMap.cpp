@@ -5,9 +5,9 @@
 #include <deque>
 #include <queue>
 
-#include "maze/IPoolable.h"
+#include "common/IPoolable.h"
+#include "maze/BallPhysics.h"
 #include "maze/Maze.h"
-#include "scene/BallPhysics.h"
 
 using engine::Vec2;
 using engine::Vec3;

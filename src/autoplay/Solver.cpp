@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "maze/Ball.h"
+#include "maze/BallPhysics.h"
 #include "maze/Maze.h"
-#include "scene/BallPhysics.h"
 
 using engine::Vec2;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Cohort.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Preferences.h"
@@ -10,13 +11,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Scene.h"
-#include "game/Cohort.h"
 #include "game/GameSystem.h"
 #include "game/Keeper.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
-#include "meta/IncrementalFeature.h"
+#include "progression/IncrementalFeature.h"
 #include "storage/PrefKeys.h"
 #include "ui/FinishAnimationMgr.h"
 #include "ui/PlusLiveButton.h"

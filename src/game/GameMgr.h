@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/Palette.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
-#include "game/Palette.h"
 
 class LevelMgr;
 class Maze;

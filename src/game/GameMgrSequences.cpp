@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Cohort.h"
+#include "common/Pool.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
-#include "game/Cohort.h"
 #include "game/GameAudio.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
-#include "maze/Pool.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 #include "ui/FinishAnimationMgr.h"

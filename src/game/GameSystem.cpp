@@ -5,7 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
-#include "meta/MapFeature.h"
+#include "progression/MapFeature.h"
 #include "ui/UIMgr.h"
 
 GameSystem* GameSystem::Find(const engine::Scene& scene) {

@@ -5,7 +5,7 @@
 
 #include "engine/platform/Localization.h"
 #include "engine/platform/Preferences.h"
-#include "meta/ProgressPanelV2.h"
+#include "progression/ProgressPanelV2.h"
 #include "storage/LongValue.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"

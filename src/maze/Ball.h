@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/IPoolable.h"
 #include "engine/scene/SceneObject.h"
-#include "maze/IPoolable.h"
 
 class DeathPart;
 class FollowPart;

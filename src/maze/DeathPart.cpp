@@ -1,8 +1,8 @@
 #include "maze/DeathPart.h"
 
+#include "common/Palette.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/Palette.h"
 #include "maze/PhysicsLinks.h"
 
 float DeathPart::st1 = 2.5f;

@@ -1,6 +1,6 @@
 #pragma once
 // A hazard: hidden, fading in, deadly, fading out, over and over (4.9 s).
-#include "maze/IPoolable.h"
+#include "common/IPoolable.h"
 
 class DeathPart : public IPoolable {
 public:

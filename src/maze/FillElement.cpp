@@ -1,8 +1,8 @@
 #include "maze/FillElement.h"
 
+#include "common/Cohort.h"
+#include "common/Palette.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/Cohort.h"
-#include "game/Palette.h"
 
 void FillElement::Init() {
     if (!target) return;

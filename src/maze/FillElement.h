@@ -2,9 +2,9 @@
 // A filled triangle or hexagon cell.
 #include <memory>
 
+#include "common/IPoolable.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
-#include "maze/IPoolable.h"
 
 class FillElement : public IPoolable {
 public:

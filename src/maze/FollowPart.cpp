@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/Palette.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/Palette.h"
 #include "maze/PhysicsLinks.h"
 
 void FollowPart::SetColor(const engine::Rgba& color, float a) {

@@ -1,8 +1,8 @@
 #pragma once
 // A guide piece: a trigger volume that counts the balls passing through it,
 // turned solid (and faded in) once its block has been passed.
+#include "common/IPoolable.h"
 #include "engine/scene/SceneObject.h"
-#include "maze/IPoolable.h"
 
 class FollowPart : public IPoolable {
 public:

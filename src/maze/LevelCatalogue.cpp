@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/Cohort.h"
 #include "engine/platform/SeededRandom.h"
-#include "game/Cohort.h"
 
 namespace {
 

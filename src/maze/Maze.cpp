@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/Cohort.h"
 #include "engine/scene/Scene.h"
-#include "game/Cohort.h"
 #include "game/GameAudio.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"

@@ -8,9 +8,9 @@
 // files named after them.
 #include <vector>
 
+#include "common/Pool.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
-#include "maze/Pool.h"
 
 class LevelMgr;
 class ScoreIncrementDisplayMgr;

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Cohort.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/scene/Scene.h"
-#include "game/Cohort.h"
 #include "maze/Ball.h"
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
 #include "maze/PhysicsLinks.h"
-#include "meta/IncrementalFeature.h"
+#include "progression/IncrementalFeature.h"
 #include "storage/StoredValues.h"
 
 int Maze::GetBallsCnt(int level) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Cohort.h"
+#include "common/Cohort.h"
 #include "maze/Maze.h"
 #include "maze/MazeGeometry.h"
 #include "maze/MazePart.h"

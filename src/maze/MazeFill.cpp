@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Cohort.h"
+#include "common/Cohort.h"
 #include "maze/FillElement.h"
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"

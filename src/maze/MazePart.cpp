@@ -1,9 +1,9 @@
 #include "maze/MazePart.h"
 
+#include "common/Cohort.h"
+#include "common/Palette.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "game/Cohort.h"
-#include "game/Palette.h"
 
 void MazePart::Init() {
     engine::Transform* t = transform();

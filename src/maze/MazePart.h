@@ -2,8 +2,8 @@
 // A wall piece of a maze: a unit box with a box collider, scaled to size.
 #include <memory>
 
+#include "common/IPoolable.h"
 #include "engine/render/Material.h"
-#include "maze/IPoolable.h"
 
 class MazePart : public IPoolable {
 public:

@@ -1,8 +1,8 @@
 #include "scenery/CloudsHandler.h"
 
+#include "common/Palette.h"
 #include "engine/platform/SeededRandom.h"
 #include "game/GameSystem.h"
-#include "game/Palette.h"
 #include "scenery/Cloud.h"
 
 using engine::SeededRandom;

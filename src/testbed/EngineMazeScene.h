@@ -16,7 +16,7 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/scene/Scene.h"
-#include "scene/BallPhysics.h"
+#include "maze/BallPhysics.h"
 #include "testbed/LeakCounter.h"
 #include "testbed/MazeTurn.h"
 

@@ -16,8 +16,8 @@
 #include <limits>
 #include <regex>
 
-#include "app/Options.h"
 #include "game/LevelMgr.h"
+#include "session/Options.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/FinishAnimationMgr.h"
 
-#include "game/Cohort.h"
+#include "common/Cohort.h"
 #include "ui/FinishAnimationPart.h"
 
 void FinishAnimationMgr::Init() {

@@ -1,8 +1,8 @@
 #pragma once
 // The finish celebration: 200 paper pieces from the bottom corners, or the
 // confetti effect for the "FinishFX" cohort.
+#include "common/Pool.h"
 #include "engine/scene/SceneObject.h"
-#include "maze/Pool.h"
 
 class FinishAnimationMgr : public engine::Component {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // One paper piece of the finish celebration: flies straight, spinning, 2 s.
-#include "maze/IPoolable.h"
+#include "common/IPoolable.h"
 
 class FinishAnimationPart : public IPoolable {
 public:

@@ -5,8 +5,8 @@
 // collapsing into the last until the spacing has passed.
 #include <string>
 
+#include "common/Pool.h"
 #include "engine/scene/Component.h"
-#include "maze/Pool.h"
 
 class ScoreIncrementDisplayMgr : public engine::Component {
 public:

@@ -2,7 +2,7 @@
 // One rising "+N" (or notification) text; lives one second.
 #include <string>
 
-#include "maze/IPoolable.h"
+#include "common/IPoolable.h"
 
 class ScoreIncrementOutput : public IPoolable {
 public:

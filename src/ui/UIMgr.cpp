@@ -6,7 +6,7 @@
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
 #include "game/GameAudio.h"
-#include "meta/SaveSettingsButton.h"
+#include "progression/SaveSettingsButton.h"
 #include "ui/PlusLiveButton.h"
 
 using engine::PublisherService;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "app/GameWindow.h"
+#include "assembly/SampleScene.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
-#include "scene/SampleScene.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The command line: every numeric flag has a range, non-finite values and
 // flags that make no sense together are refused with one line and status 2,
 // and the run modes end cleanly (store closed) on SIGTERM and at the end.
-#include "app/Options.h"
+#include "session/Options.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/platform/Preferences.h"
-#include "meta/IncrementalFeature.h"
+#include "progression/IncrementalFeature.h"
 #include "storage/LongValue.h"
 #include "storage/PrefKeys.h"
 #include "support/TempFile.h"

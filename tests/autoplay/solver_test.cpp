@@ -8,8 +8,8 @@
 
 #include "autoplay/CorridorMap.h"
 #include "autoplay/LeakWatch.h"
+#include "maze/BallPhysics.h"
 #include "maze/MazeFixture.h"
-#include "scene/BallPhysics.h"
 
 using engine::Vec2;
 

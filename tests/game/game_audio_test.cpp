@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
-#include "app/Options.h"
 #include "autoplay/Autopilot.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
@@ -25,6 +23,8 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "maze/Maze.h"
+#include "session/GameSession.h"
+#include "session/Options.h"
 #include "support/TempFile.h"
 #include "ui/SoundButton.h"
 

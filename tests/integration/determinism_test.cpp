@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameSession.h"
 #include "autoplay/Solver.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
@@ -16,6 +15,7 @@
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "session/GameSession.h"
 #include "storage/PrefKeys.h"
 
 namespace {

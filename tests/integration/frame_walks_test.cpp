@@ -5,7 +5,6 @@
 // its finish and the next level.
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
 #include "autoplay/Autopilot.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
@@ -14,6 +13,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameSystem.h"
+#include "session/GameSession.h"
 
 namespace {
 

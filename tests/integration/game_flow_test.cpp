@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
 #include "autoplay/Autopilot.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "session/GameSession.h"
 #include "storage/LongValue.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,6 @@
 // perfect bonus, the hand-over between sub-levels and the finish menu.
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/ui/Button.h"
@@ -11,6 +10,7 @@
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "session/GameSession.h"
 #include "ui/PlusLiveButton.h"
 #include "ui/SkipLevelButton.h"
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "assembly/SceneMaze.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
@@ -15,7 +16,6 @@
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
 #include "maze/MazePart.h"
-#include "scene/SceneMaze.h"
 
 template <class T>
 engine::Template PieceTemplate(const char* name) {

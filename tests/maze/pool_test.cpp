@@ -1,4 +1,4 @@
-#include "maze/Pool.h"
+#include "common/Pool.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "app/GameSession.h"
-#include "app/PanelOpener.h"
 #include "autoplay/Autopilot.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
@@ -18,8 +16,10 @@
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
 #include "maze/Maze.h"
-#include "meta/IncrementalFeature.h"
-#include "meta/SaveSettingsButton.h"
+#include "progression/IncrementalFeature.h"
+#include "progression/SaveSettingsButton.h"
+#include "session/GameSession.h"
+#include "session/PanelOpener.h"
 #include "storage/LongValue.h"
 #include "storage/StoredValues.h"
 

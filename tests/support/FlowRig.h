@@ -8,7 +8,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
-#include "meta/MapFeature.h"
+#include "progression/MapFeature.h"
 #include "support/UiRig.h"
 
 namespace testing_support {

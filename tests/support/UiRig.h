@@ -5,7 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "meta/SaveSettingsButton.h"
+#include "progression/SaveSettingsButton.h"
 #include "ui/PlusLiveButton.h"
 #include "ui/UIMgr.h"
 

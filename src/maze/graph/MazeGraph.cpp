@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/Cohort.h"
 #include "engine/platform/SeededRandom.h"
-#include "game/Cohort.h"
 #include "maze/graph/HexaGrid.h"
 #include "maze/graph/RingGrid.h"
 #include "maze/graph/SquareGrid.h"

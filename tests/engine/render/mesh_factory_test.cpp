@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "assembly/SceneAssets.h"
 #include "engine/render/MeshFactory.h"
-#include "scene/SceneAssets.h"
 
 using namespace engine;
 

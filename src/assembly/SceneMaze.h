@@ -1,0 +1,36 @@
+#pragma once
+// The mazes of a level: three Maze slots with their pools and templates,
+// the shared ball pool, the keeper column and the ending decorations.
+#include <vector>
+
+#include "assembly/SceneAssets.h"
+#include "engine/scene/Scene.h"
+
+class Maze;
+class Pool;
+class LevelMgr;
+class ScoreIncrementDisplayMgr;
+
+struct MazeWorld {
+    std::vector<Maze*> mazes;
+    Pool* ballsPool = nullptr;
+    engine::SceneObject* keeper = nullptr;
+    engine::SceneObject* tubeEnding = nullptr;
+    engine::SceneObject* bowlEnding = nullptr;
+    engine::SceneObject* scalesEnding = nullptr;
+};
+
+// Pool sizes: the largest use seen over levels 1-200 and every cohort,
+// with room to spare.
+struct MazePoolSizes {
+    int walls = 900, caps = 360, corners = 80, triangles = 100, hexagons = 50;
+    int guides = 650, guideTriangles = 100, guideHexagons = 64, balls = 1100;
+};
+
+MazeWorld BuildMazeWorld(engine::Scene& scene, const SceneAssets& assets, LevelMgr* levelMgr,
+                         ScoreIncrementDisplayMgr* popups, const MazePoolSizes& sizes = {});
+// One maze slot with its pools (the ball pool is shared and given).
+Maze* BuildMaze(engine::Scene& scene, const SceneAssets& assets, const std::string& name,
+                Pool* ballsPool, LevelMgr* levelMgr, ScoreIncrementDisplayMgr* popups,
+                const MazePoolSizes& sizes);
+engine::Template BallTemplate(const SceneAssets& assets);

@@ -1,8 +1,0 @@
-#include "meta/CloseSkinsMenuButton.h"
-
-#include "meta/OwnButton.h"
-#include "meta/SkinsFeature.h"
-
-void CloseSkinsMenuButton::Start() {
-    meta::ListenToOwnButton(*this, [this] { skinsFeature->CloseMenu(); });
-}

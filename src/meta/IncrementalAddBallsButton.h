@@ -1,8 +1,0 @@
-#pragma once
-// Buys one ball upgrade (more balls in every maze).
-#include "meta/IncrementalUpgradeButton.h"
-
-class IncrementalAddBallsButton : public IncrementalUpgradeButton {
-public:
-    void HandleClick() override;
-};

@@ -1,5 +1,0 @@
-#include "meta/IncrementalAddOfflineButton.h"
-
-#include "meta/IncrementalFeature.h"
-
-void IncrementalAddOfflineButton::HandleClick() { incrementalFeature->AddOffline(); }

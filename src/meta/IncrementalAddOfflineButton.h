@@ -1,8 +1,0 @@
-#pragma once
-// Buys one offline upgrade (10 % more offline earnings).
-#include "meta/IncrementalUpgradeButton.h"
-
-class IncrementalAddOfflineButton : public IncrementalUpgradeButton {
-public:
-    void HandleClick() override;
-};

@@ -1,8 +1,0 @@
-#include "meta/UseSkinButton.h"
-
-#include "meta/OwnButton.h"
-#include "meta/SkinsFeature.h"
-
-void UseSkinButton::Start() {
-    meta::ListenToOwnButton(*this, [this] { skinsFeature->UseCurrent(); });
-}

@@ -1,0 +1,5 @@
+#include "progression/IncrementalAddBallsButton.h"
+
+#include "progression/IncrementalFeature.h"
+
+void IncrementalAddBallsButton::HandleClick() { incrementalFeature->AddBalls(); }

@@ -1,0 +1,5 @@
+#include "progression/IncrementalAddOfflineButton.h"
+
+#include "progression/IncrementalFeature.h"
+
+void IncrementalAddOfflineButton::HandleClick() { incrementalFeature->AddOffline(); }

@@ -1,0 +1,44 @@
+#include "session/GameSession.h"
+
+#include "assembly/SampleScene.h"
+#include "engine/platform/LeaderboardService.h"
+#include "engine/platform/PublisherService.h"
+#include "game/GameMgr.h"
+#include "game/GameSystem.h"
+#include "game/LevelMgr.h"
+
+GameSession::GameSession()
+    : _physics(std::make_unique<engine::PhysicsWorld>()),
+      _scene(std::make_unique<engine::Scene>(&_clock)) {
+    // Balls ride in the maze's frame and feel its turn as a turning gravity:
+    // any share of a real frame's inertia pressed a few balls through walls.
+    _scene->SetPhysics(_physics.get());
+}
+
+GameSession::~GameSession() {
+    _scene->Clear();
+    _scene.reset();
+}
+
+void GameSession::Start() {
+    RegisterSampleScene();
+    _scene->Load(kSampleScene);
+}
+
+void GameSession::Frame(float dt) {
+    _scene->Frame(dt);
+    engine::PublisherService::Tick(_clock.deltaTime());
+    engine::LeaderboardService::Tick();
+}
+
+GameSystem* GameSession::gameSystem() const { return GameSystem::Find(*_scene); }
+
+GameMgr* GameSession::gameMgr() const {
+    GameSystem* s = gameSystem();
+    return s ? s->gameMgr : nullptr;
+}
+
+LevelMgr* GameSession::levelMgr() const {
+    GameMgr* g = gameMgr();
+    return g ? g->levelMgr : nullptr;
+}

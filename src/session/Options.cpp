@@ -1,0 +1,197 @@
+#include "session/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "game/LevelMgr.h"
+#include "session/PanelOpener.h"
+#include "storage/StoredValues.h"
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* arg;  // nullptr: takes no value
+    const char* help;
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+// Ranges of the numeric flags: a value outside is refused, never clamped.
+constexpr int kMaxFrames = 100'000'000;  // about 19 days of frames at 60 a second
+constexpr float kMaxAt = 3600.0f;        // an hour of game time before a screenshot
+constexpr int kMaxSublevel = 2;          // three mazes a level (two on a boss level)
+constexpr int kMinSize = 16, kMaxSize = 8192;
+
+bool ParseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool IntIn(const std::string& s, int& out, int min, int max) {
+    return ParseInt(s, out) && out >= min && out <= max;
+}
+
+// Finite values only: "inf" and "nan" parse, but have no place on a timeline.
+bool FloatIn(const std::string& s, float& out, float min, float max) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out) && out >= min && out <= max;
+}
+
+bool PairIn(const std::string& s, char sep, int& a, int& b, int min, int max) {
+    const auto at = s.find(sep);
+    return at != std::string::npos && IntIn(s.substr(0, at), a, min, max) &&
+           IntIn(s.substr(at + 1), b, min, max);
+}
+
+// Flags that make no sense together; the first pair found is named.
+struct Conflict {
+    const char* first;
+    const char* second;
+    std::function<bool(const Options&)> both;
+};
+
+const std::vector<Conflict>& Conflicts() {
+    static const std::vector<Conflict> conflicts = {
+        {"--scene", "--headless", [](const Options& o) { return !o.scene.empty() && o.headless; }},
+        {"--show", "--headless", [](const Options& o) { return !o.show.empty() && o.headless; }},
+    };
+    return conflicts;
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--help", nullptr, "list the flags and exit",
+         [](Options& o, const std::string&) { return o.help = true; }},
+        {"--headless", nullptr,
+         "run without a window (the autoplay demo where there is no display)",
+         [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--fullscreen", nullptr, "open the window full screen",
+         [](Options& o, const std::string&) { return o.fullscreen = true; }},
+        {"--mute", nullptr, "no sound this run (the sound switch keeps its saved choice)",
+         [](Options& o, const std::string&) { return o.mute = true; }},
+        {"--device", nullptr, "read touches (the phone path) instead of the desktop mouse",
+         [](Options& o, const std::string&) { return o.device = true; }},
+        {"--frames", "N", "stop after N frames (0 to 100000000)",
+         [](Options& o, const std::string& v) { return IntIn(v, o.frames, 0, kMaxFrames); }},
+        {"--autoplay", nullptr, "let the solver turn the maze",
+         [](Options& o, const std::string&) { return o.autoplay = true; }},
+        {"--levels", "A-B", "play levels A to B headless and report each (1 to 100000000)",
+         [](Options& o, const std::string& v) {
+             return PairIn(v, '-', o.levelFrom, o.levelTo, 1, storage::kMaxLevel) &&
+                    o.levelTo >= o.levelFrom;
+         }},
+        {"--level", "L", "play one maze of level L (1 to 100000000), with --sublevel",
+         [](Options& o, const std::string& v) { return IntIn(v, o.level, 1, storage::kMaxLevel); }},
+        {"--sublevel", "S", "sub-level of --level: 0 to 2 (0 or 1 on a boss level)",
+         [](Options& o, const std::string& v) { return IntIn(v, o.sublevel, 0, kMaxSublevel); }},
+        {"--cohort", "TEXT", "cohort text that switches features on (e.g. \"Follow Filled\")",
+         [](Options& o, const std::string& v) { return (o.cohort = v), true; }},
+        {"--prefs", "PATH", "saved-progress file (default: the user's data folder)",
+         [](Options& o, const std::string& v) { return (o.prefs = v), !v.empty(); }},
+        {"--screenshot", "FILE", "render offscreen, write a PNG at --at seconds and exit",
+         [](Options& o, const std::string& v) { return (o.screenshot = v), !v.empty(); }},
+        {"--at", "SECONDS", "game time of the screenshot, 0 to 3600 (default 2)",
+         [](Options& o, const std::string& v) { return FloatIn(v, o.at, 0, kMaxAt); }},
+        {"--scene", "NAME", "run another registered scene (RenderDemo: the renderer's test scene)",
+         [](Options& o, const std::string& v) { return (o.scene = v), !v.empty(); }},
+        {"--size", "WxH",
+         "window or screenshot size, 16 to 8192 each way, drawn at full resolution (default "
+         "540x960)",
+         [](Options& o, const std::string& v) {
+             return PairIn(v, 'x', o.width, o.height, kMinSize, kMaxSize);
+         }},
+        {"--events", nullptr, "headless: print analytics events on stdout",
+         [](Options& o, const std::string&) { return o.events = true; }},
+        {"--ads", "ready|none", "whether simulated adverts are available",
+         [](Options& o, const std::string& v) { return (o.ads = v), v == "ready" || v == "none"; }},
+        {"--ad-outcome", "watched|closed", "headless: how a rewarded advert ends",
+         [](Options& o, const std::string& v) {
+             return (o.adOutcome = v), v == "watched" || v == "closed";
+         }},
+        {"--draw-maze", "MAZE",
+         "draw a maze's build commands as SVG (LEVEL:SUBLEVEL or FAMILY:PARAMS)",
+         [](Options& o, const std::string& v) { return (o.drawMaze = v), !v.empty(); }},
+        {"--seed", "N", "seed of --draw-maze with explicit parameters",
+         [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
+        {"--show", "SCREEN[:LEVEL]",
+         "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
+         "in memory unless --prefs",
+         [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
+        {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
+         [](Options& o, const std::string& v) {
+             return PairIn(v, '-', o.sweepFrom, o.sweepTo, 1, storage::kMaxLevel) &&
+                    o.sweepTo >= o.sweepFrom;
+         }},
+        {"--jobs", "N", "worker processes of --sweep, 1 to 256 (default 6)",
+         [](Options& o, const std::string& v) { return IntIn(v, o.jobs, 1, 256); }},
+        {"--limit", "SECONDS", "simulated seconds a maze of --sweep may take (default 300)",
+         [](Options& o, const std::string& v) {
+             return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
+         }},
+        {"--svg", "FILE", "output of --draw-maze",
+         [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags())
+            if (name == f.name) flag = &f;
+        if (!flag) {
+            r.error = "unknown flag: " + args[i] + " (see --help)";
+            return r;
+        }
+        if (flag->arg && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                r.error = "flag " + name + " needs a value " + flag->arg;
+                return r;
+            }
+            value = args[++i];
+        } else if (!flag->arg && inlineValue) {
+            r.error = "flag " + name + " takes no value";
+            return r;
+        }
+        if (!flag->apply(r.options, value)) {
+            r.error = "bad value for " + name + ": '" + value + "' (expected " + flag->arg +
+                      ", see --help)";
+            return r;
+        }
+    }
+    for (const Conflict& c : Conflicts())
+        if (c.both(r.options)) {
+            r.error = std::string(c.first) + " cannot be used with " + c.second;
+            return r;
+        }
+    if (r.options.level > 0 && LevelMgr::IsBoss(r.options.level) && r.options.sublevel > 1) {
+        r.error = "bad value for --sublevel: a boss level has sub-levels 0 and 1";
+        return r;
+    }
+    return r;
+}
+
+std::string HelpText() {
+    std::string out =
+        "usage: mazegame [flags]\n\nTurn the maze with a finger (or the mouse, or the arrow keys)\n"
+        "and pour every ball out.\n\nflags:\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name + (f.arg ? std::string(" ") + f.arg : "");
+        if (left.size() < 28) left.resize(28, ' ');
+        out += left + " " + f.help + "\n";
+    }
+    return out;
+}
