@@ -25,19 +25,28 @@ void ConfigureServices(const Options& o) {
     engine::PublisherService::Configure(settings);
 }
 
+// A single maze never touches a store; a screen opened for a picture plays
+// on a copy of the named store (or on none), never writing it.
+void OpenStore(const Options& o) {
+    using engine::Preferences;
+    if (o.level > 0 || (!o.show.empty() && o.prefs.empty())) return Preferences::Open(":memory:");
+    if (!o.show.empty()) return Preferences::OpenCopy(o.prefs);
+    if (!o.prefs.empty()) return Preferences::Open(o.prefs);
+    const std::string path = Preferences::DefaultPath();
+    if (path.empty())
+        std::fprintf(stderr,
+                     "mazegame: no home folder for the saved progress (HOME unset), progress is "
+                     "kept for this session only\n");
+    Preferences::Open(path.empty() ? ":memory:" : path);
+}
+
 int RunMode(const Options& o) {
-    const bool oneMaze = o.level > 0;
-    // A single maze, or a screen opened for a picture, never touches the
-    // player's saved progress unless a store is named.
-    const bool scratch = oneMaze || (!o.show.empty() && o.prefs.empty());
-    engine::Preferences::Open(scratch           ? ":memory:"
-                              : o.prefs.empty() ? engine::Preferences::DefaultPath()
-                                                : o.prefs);
+    OpenStore(o);
     ConfigureServices(o);
     RegisterSampleScene();
     RegisterDemoScene();
     if (!o.screenshot.empty()) return RunScreenshot(o);
-    if (oneMaze) return RunOneMaze(o);
+    if (o.level > 0) return RunOneMaze(o);
     if (o.headless) return RunHeadlessGame(o);
 #ifdef __EMSCRIPTEN__
     return RunBrowser(o);

@@ -2,6 +2,7 @@
 
 #include "assembly/SampleScene.h"
 #include "engine/platform/LeaderboardService.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
@@ -29,6 +30,7 @@ void GameSession::Frame(float dt) {
     _scene->Frame(dt);
     engine::PublisherService::Tick(_clock.deltaTime());
     engine::LeaderboardService::Tick();
+    engine::Preferences::Tick();
 }
 
 GameSystem* GameSession::gameSystem() const { return GameSystem::Find(*_scene); }
