@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
-#include "app/StopSignal.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
 #include "assembly/SampleScene.h"
@@ -25,11 +24,14 @@ void ConfigureServices(const Options& o) {
     engine::PublisherService::Configure(settings);
 }
 
-// A single maze never touches a store; a screen opened for a picture plays
-// on a copy of the named store (or on none), never writing it.
+// A single maze and a scene other than the game's never touch a store; a
+// screen opened for a picture plays on a copy of the named store (or on
+// none), never writing it.
 void OpenStore(const Options& o) {
     using engine::Preferences;
-    if (o.level > 0 || (!o.show.empty() && o.prefs.empty())) return Preferences::Open(":memory:");
+    const bool otherScene = !o.scene.empty() && o.scene != kSampleScene;
+    if (o.level > 0 || otherScene || (!o.show.empty() && o.prefs.empty()))
+        return Preferences::Open(":memory:");
     if (!o.show.empty()) return Preferences::OpenCopy(o.prefs);
     if (!o.prefs.empty()) return Preferences::Open(o.prefs);
     const std::string path = Preferences::DefaultPath();
@@ -70,7 +72,6 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
             return 2;
         }
-    InstallStopSignals();
     const int status = RunMode(o);
 #ifndef __EMSCRIPTEN__
     // The browser keeps running the game after this returns. The audio

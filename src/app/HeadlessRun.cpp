@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/StopSignal.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LeakWatch.h"
 #include "autoplay/Solver.h"
@@ -16,6 +15,7 @@
 #include "game/LevelMgr.h"
 #include "maze/Maze.h"
 #include "session/GameSession.h"
+#include "session/StopSignal.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 

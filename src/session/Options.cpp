@@ -57,6 +57,15 @@ const std::vector<Conflict>& Conflicts() {
     static const std::vector<Conflict> conflicts = {
         {"--scene", "--headless", [](const Options& o) { return !o.scene.empty() && o.headless; }},
         {"--show", "--headless", [](const Options& o) { return !o.show.empty() && o.headless; }},
+        // Flags a mode would ignore without a word.
+        {"--sweep", "--screenshot",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.screenshot.empty(); }},
+        {"--sweep", "--headless", [](const Options& o) { return o.sweepFrom > 0 && o.headless; }},
+        {"--sweep", "--fullscreen",
+         [](const Options& o) { return o.sweepFrom > 0 && o.fullscreen; }},
+        {"--sweep", "--prefs",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.prefs.empty(); }},
+        {"--level", "--prefs", [](const Options& o) { return o.level > 0 && !o.prefs.empty(); }},
     };
     return conflicts;
 }
