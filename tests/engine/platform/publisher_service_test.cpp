@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -331,7 +332,9 @@ TEST_F(PublisherTest, TheEventLogIsOnlyEverARegularFile) {
         s.eventLogPath = log;
         PublisherService::Configure(s);
         ::testing::internal::CaptureStderr();
+        alarm(30);  // a log that waits for a reader would hang the test for good
         for (int i = 0; i < 3; ++i) PublisherService::ReportEvent("e");
+        alarm(0);
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(testing_support::ReadLines(victim), std::vector<std::string>{"kept"});

@@ -433,8 +433,13 @@ namespace {
 // Play as the game writes: a rising best score every frame, a level (with
 // its passed level) every 100 frames. Returns the level reached.
 int PlayFrames(int frames, int firstLevel, const std::function<void(int)>& atFrame = {}) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int level = firstLevel;
     for (int f = 1; f <= frames; ++f) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ADD_FAILURE() << "the writes hold up play: " << f << " frames in 20 s";
+            return level;
+        }
         if (atFrame) atFrame(f);
         storage::WriteLong("BestScore", 1000 + f);
         if (f % 100 == 0) {
