@@ -27,7 +27,7 @@ float FallTime(int level) {
     Maze* maze = game->mazes.at(0);
     for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
     game->ballsPool->Init();
-    maze->Init(level, 0, 36, level > 20);
+    maze->InitForLevel(level, 0);
     maze->GenerateBalls();
     maze->SetTargetXRotation(0, true);
     game->Pause();
