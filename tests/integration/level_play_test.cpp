@@ -192,6 +192,9 @@ TEST(LevelPlay, EachLevelTakesItsShapeFromItsNumber) {
         ExpectNear(keeper->bottomCube->transform()->localPosition(),
                    {0, -2 - (c.offset - c.keeperOffset), 0});
         ExpectNear(l.camera()->position(), {0, 5, c.cameraZ});
+        ASSERT_TRUE(l.game->tubeEnding->activeSelf());
+        ExpectNear(l.game->tubeEnding->transform()->position(),
+                   {0, -20 - c.offset * c.subLevels, 0});
     }
 }
 
