@@ -32,7 +32,7 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
     _isPerfEnabled = isPerfEnabled;
     InitPool(trianglesPool);
     InitPool(hexasPool);
-    FollorPartsInit();
+    FollowPartsInit();
     for (engine::SceneObject* b : backsides)
         if (b) b->SetActive(false);
     const float keeperZ = _isPerfEnabled ? 1.5f : 3.0f;
@@ -48,7 +48,7 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
     transform()->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     _poseWritten = false;
     InitPool(mazeParts);
-    InitPool(cyllindersParts);
+    InitPool(cylindersParts);
     InitPool(cornersParts);
     _completeBalls = 0;
     _currentRotation = _targetRotation = _currentXRotation = _targetXRotation = 0;
