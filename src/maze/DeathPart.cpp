@@ -30,7 +30,9 @@ void DeathPart::Init() {
     ApplyPhase();
 }
 
-bool DeathPart::IsDeadly() const { return hiddenTime + fadeInTime < _tl && _tl < hiddenTime + fadeInTime + deadlyTime; }
+bool DeathPart::IsDeadly() const {
+    return hiddenTime + fadeInTime < _tl && _tl < hiddenTime + fadeInTime + deadlyTime;
+}
 
 void DeathPart::Update() {
     if (!_isInit) return;
@@ -41,7 +43,8 @@ void DeathPart::Update() {
 }
 
 void DeathPart::ApplyPhase() {
-    const float in = hiddenTime, deadly = hiddenTime + fadeInTime, out = hiddenTime + fadeInTime + deadlyTime, end = out + fadeOutTime;
+    const float in = hiddenTime, deadly = hiddenTime + fadeInTime,
+                out = hiddenTime + fadeInTime + deadlyTime, end = out + fadeOutTime;
     bool collider;
     float a;
     if (_tl < in) {
