@@ -79,16 +79,11 @@ void Maze::HandleDelta(float delta) {
     _targetRotation = t;
 }
 
-static float MoveTowards(float current, float target, float maxStep) {
-    if (std::abs(target - current) <= maxStep) return target;
-    return current + (target > current ? maxStep : -maxStep);
-}
-
 void Maze::FixedUpdate() {
     const float dt = scene().clock().deltaTime();
     const float turn = _currentRotation, tilt = _currentXRotation;
-    _currentRotation = MoveTowards(_currentRotation, _targetRotation, 500 * dt);
-    _currentXRotation = MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
+    _currentRotation = engine::MoveTowards(_currentRotation, _targetRotation, 500 * dt);
+    _currentXRotation = engine::MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
     // An unchanged pose is not written: every piece below would count as moved.
     if (turn != _currentRotation || tilt != _currentXRotation || !_poseWritten) {
         transform()->SetLocalEulerAngles({_currentXRotation, 0, _currentRotation});
