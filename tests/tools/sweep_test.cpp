@@ -219,12 +219,18 @@ TEST(Sweep, AWorkerThatStallsIsEndedAtItsWallClockLimit) {
                    "[ \"$3:$5\" = 1:1 ] && kill -STOP $$\n"
                    "echo \"maze level=$3 sublevel=$5 balls=100 out=100 seconds=4.0 score=100 "
                    "leaked=0\"\n");
-    int status = 0;
+    // A sweep without a limit waits for the stopped worker for good; its
+    // output goes to a file, which a stopped worker does not hold open.
+    const std::string log = (dir / "out.txt").string();
     const auto start = std::chrono::steady_clock::now();
-    const std::string out =
-        RunCommand("MAZEGAME_SWEEP_WORKER=" + worker.string() + " " + std::string(MAZEGAME_BIN) +
-                       " --sweep 1-1 --jobs 3 --limit 0.5",
-                   &status);
+    const int raw = std::system(("MAZEGAME_SWEEP_WORKER=" + worker.string() +
+                                 " timeout -s KILL 60 " + std::string(MAZEGAME_BIN) +
+                                 " --sweep 1-1 --jobs 3 --limit 0.5 >" + log + " 2>&1")
+                                    .c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    for (const pid_t p : Pids(dir)) kill(p, SIGKILL);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("level   1 sublevel 1 crashed (no result within its wall-clock limit"),
