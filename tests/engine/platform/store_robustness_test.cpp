@@ -614,3 +614,27 @@ TEST_F(Store, ASecondCopyOfTheGameNeverWritesOverTheFirst) {
     EXPECT_EQ(storage::StoredLevel(), 11);
     for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
+
+// A path is a file's name, whatever it looks like: never an SQLite URI that
+// opens another file, makes folders or plays in memory without a word.
+TEST_F(Store, APathThatLooksLikeAUriIsAFileOfThatName) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    for (const std::string name :
+         {"file:p.db?mode=memory", "file:q.db?mode=ro&cache=shared", "file:r%3Fs.db"}) {
+        SCOPED_TRACE(name);
+        Preferences::Open(name);
+        EXPECT_TRUE(Preferences::OnDisk());
+        Preferences::WriteInt("Level", 6);
+        Preferences::Close();
+        EXPECT_TRUE(fs::is_regular_file(dir / name));
+        Preferences::Open(name);
+        EXPECT_EQ(Preferences::ReadInt("Level", 1), 6);
+        Preferences::Close();
+    }
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"file:p.db?mode=memory",
+                                            "file:q.db?mode=ro&cache=shared", "file:r%3Fs.db"}));
+    fs::current_path(before);
+}
