@@ -787,7 +787,7 @@ void Preferences::Close() {
 
 void Preferences::Tick() {
     OpenWhenFree(g_store, false);
-    Flush(g_store, false);
+    WriteOut(g_store);
 }
 
 bool Preferences::IsOpen() { return g_store.db != nullptr || !g_store.waitingFor.empty(); }
