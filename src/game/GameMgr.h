@@ -75,7 +75,7 @@ private:
     void ApplyLevelColors();
     void AssignEnding();
     void PlaceCamera(const engine::Vec3& extra);
-    void SkipAction();
+    void SkipAction(int offeredFor);
     engine::Transform* CameraTransform() const;
     engine::Sequence FinishSubLevel();
     engine::Sequence SubLevelTransition();
@@ -91,6 +91,9 @@ private:
     engine::Vec3 _cameraOffset{0};
     float _keeperOffset = 0;
     float _timeToSkip = 10;
+    // Counts the sub-levels started: a skip reward belongs to the one it was
+    // offered in, and the game runs on while its advert plays.
+    int _subLevelSerial = 0;
     bool _returnContinueButton = false;
     int _perfectCount = 0;
 };
