@@ -217,7 +217,6 @@ engine::Template PopupTemplate() {
                 text->color = kWhite;
                 text->shadowColor = Hex(0x1A1A40, 0.8f);
                 o->AddComponent<ScoreIncrementOutput>();
-                o->AddComponent<ScoreIncrementOutput>();
                 return o;
             }};
 }
@@ -237,12 +236,10 @@ void BuildFeedback(engine::Scene& s, GameInterface& ui) {
     SceneObject* holder = kit::Ui(s, "ScoreIncrementDisplay", ui.gameView->transform(), kBottom,
                                   {0, 1150 + 330}, {10, 10});
     ui.popups = holder->AddComponent<ScoreIncrementDisplayMgr>();
-    // Balls score nearly every tick, and a pop-up every 0.025 s rises only 10
-    // units above the last: forty of them pile into a smear. One number every
-    // quarter second keeps them 100 units apart, a readable column.
-    ui.popups->numberSpacing = 0.25f;
+    // One number and one notification may start every 0.025 s and each lives
+    // a second: 41 of each can be alive at once.
     ui.popups->scoreIncrementPool =
-        kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 12);
+        kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 82);
     SceneObject* fx =
         kit::Ui(s, "FinishAnimation", ui.canvas->transform(), kCentre, {0, 0}, {10, 10});
     ui.celebration = fx->AddComponent<FinishAnimationMgr>();
