@@ -97,13 +97,19 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     f->skinsMenuButton = open->gameObject();
     Transform* menu = ui.skinsMenu->transform();
     Shade(s, menu, 0.55f);
-    kit::Label(s, "Header", menu, kTop, {0, -260}, {900, 120}, 86, kWhite, "Backgrounds");
-    SceneObject* viewport = kit::Ui(s, "Viewport", menu, kCentre, {0, 80}, {1080, 900});
+    // Below the dimmed score and level caption, above the carousel, on a
+    // plate of its own over whatever the start menu has there.
+    engine::Image* plate =
+        kit::Panel(s, "HeaderPlate", menu, kTop, {0, -490}, {640, 120}, Hex(0x2A2A3A), 60);
+    plate->raycastTarget = false;
+    kit::Label(s, "Header", plate->transform(), kCentre, {0, 0}, {600, 110}, 76, kWhite,
+               "Backgrounds");
+    SceneObject* viewport = kit::Ui(s, "Viewport", menu, kCentre, {0, 0}, {1080, 800});
     viewport->GetComponent<engine::RectTransform>()->clipsChildren = true;
     f->skinsListContainer =
-        kit::Ui(s, "SkinsList", viewport->transform(), kCentre, {0, 0}, {1000, 880});
+        kit::Ui(s, "SkinsList", viewport->transform(), kCentre, {0, 0}, {1000, 790});
     f->baseSkin = {"Skin", [](engine::Scene& sc) {
-                       SceneObject* o = kit::Ui(sc, "Skin", nullptr, kCentre, {0, 0}, {560, 860});
+                       SceneObject* o = kit::Ui(sc, "Skin", nullptr, kCentre, {0, 0}, {440, 780});
                        auto* img = o->AddComponent<engine::Image>();
                        img->cornerRadius = 40;
                        img->raycastTarget = false;
@@ -111,10 +117,10 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
                        return o;
                    }};
     auto* prev =
-        Button<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130}, kBlue, "<", 80);
+        Button<SkinNavButton>(s, "Prev", menu, kCentre, {-400, 0}, {130, 130}, kBlue, "<", 80);
     prev->skinsFeature = f;
     auto* next =
-        Button<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130}, kBlue, ">", 80);
+        Button<SkinNavButton>(s, "Next", menu, kCentre, {400, 0}, {130, 130}, kBlue, ">", 80);
     next->isNext = true;
     next->skinsFeature = f;
     f->prevButton = prev->gameObject();

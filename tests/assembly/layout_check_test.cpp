@@ -228,6 +228,32 @@ public:
         }
     }
 
+    // No text of a panel lies over a text dimmed behind the panel's shade,
+    // unless an opaque part of the panel hides the dimmed one there.
+    void OverDimmedTexts() {
+        const auto& all = _probe.drawn();
+        const size_t reach = _probe.firstInReach();
+        for (size_t i = reach; i < all.size(); ++i) {
+            if (!all[i].text || Probe::Passing(all[i].rt->gameObject())) continue;
+            for (size_t j = 0; j < reach; ++j) {
+                if (!all[j].text) continue;
+                const engine::Rect overlap{glm::max(all[i].bounds.min, all[j].bounds.min),
+                                           glm::min(all[i].bounds.max, all[j].bounds.max)};
+                if (overlap.min.x >= overlap.max.x || overlap.min.y >= overlap.max.y) continue;
+                bool hidden = false;
+                for (size_t k = reach + 1; k < i && !hidden; ++k)
+                    hidden = !all[k].text && all[k].graphic->color.a >= 0.9f &&
+                             all[k].bounds.min.x <= overlap.min.x &&
+                             all[k].bounds.min.y <= overlap.min.y &&
+                             all[k].bounds.max.x >= overlap.max.x &&
+                             all[k].bounds.max.y >= overlap.max.y;
+                EXPECT_TRUE(hidden) << Where() << Name(all[i]) << " \"" << all[i].text->text
+                                    << "\" lies over the dimmed " << Name(all[j]) << " \""
+                                    << all[j].text->text << "\"";
+            }
+        }
+    }
+
     // The graphics of the active hints lie on the screen.
     void Hints() {
         for (const Drawn& d : _probe.drawn()) {
@@ -337,6 +363,7 @@ TEST_P(LayoutCheck, EverythingAPlayerMeetsIsOnScreenAndUncovered) {
         ASSERT_GT(check.elementsSeen(), 0u) << "nothing drawn";
         check.Buttons();
         check.Texts();
+        check.OverDimmedTexts();
         backdrop.Draw(session.scene(), Vec2(shape.width, shape.height));
         check.Contrast(backdrop);
         if (onMap) check.MapNodes(*map, *camera);
