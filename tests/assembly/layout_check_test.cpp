@@ -254,6 +254,16 @@ public:
         }
     }
 
+    // A panel that shades the screen dims everything under it, the
+    // publisher's promotion tile included.
+    void NothingBrightOverAShade() {
+        const auto& all = _probe.drawn();
+        if (_probe.firstInReach() == 0) return;
+        for (size_t i = _probe.firstInReach(); i < all.size(); ++i)
+            EXPECT_FALSE(Probe::UnderNamed(all[i].rt->gameObject(), "CrossPromotion"))
+                << Where() << Name(all[i]) << " stays bright over the shade";
+    }
+
     // The graphics of the active hints lie on the screen.
     void Hints() {
         for (const Drawn& d : _probe.drawn()) {
@@ -364,6 +374,7 @@ TEST_P(LayoutCheck, EverythingAPlayerMeetsIsOnScreenAndUncovered) {
         check.Buttons();
         check.Texts();
         check.OverDimmedTexts();
+        check.NothingBrightOverAShade();
         backdrop.Draw(session.scene(), Vec2(shape.width, shape.height));
         check.Contrast(backdrop);
         if (onMap) check.MapNodes(*map, *camera);
