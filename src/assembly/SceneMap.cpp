@@ -97,7 +97,9 @@ NodeMeshes MakeNodeMeshes() {
 engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAssets& a,
                               engine::Camera* camera, Transform* labels) {
     auto mazeOld = kit::Lit("MapMazeClassic", {1, 1, 1, 1}, 0.3f);
-    auto mazeNew = kit::Lit("MapMazeNewStyle", {1, 1, 1, 1}, 0.6f);
+    // Matte: the new style lights the map from the front, and a glossy face
+    // turned to the camera would shine white.
+    auto mazeNew = kit::Lit("MapMazeNewStyle", {1, 1, 1, 1}, 0.1f);
     auto unlocked = kit::Lit("MapPlate", {1, 1, 1, 1}, 0.2f);
     auto locked = kit::Lit("MapPlateLocked", Hex(0xB8BCC8), 0.1f);
     auto glow = kit::Unlit("MapGlow", Hex(0xFFF4B0));
