@@ -21,7 +21,7 @@ void MeasureWalls(const Maze& maze, float& radius, float& front) {
     radius = 0;
     front = 0;
     const engine::Transform& frame = *maze.transform();
-    for (const Pool* pool : {maze.mazeParts, maze.cyllindersParts, maze.cornersParts}) {
+    for (const Pool* pool : {maze.mazeParts, maze.cylindersParts, maze.cornersParts}) {
         if (!pool) continue;
         for (const IPoolable* piece : pool->used) {
             auto* r = piece->gameObject()->GetComponent<engine::MeshRenderer>();

@@ -193,7 +193,7 @@ public:
     void MazeClear(const Maze& maze, const engine::Camera& camera) {
         const engine::Transform& frame = *maze.transform();
         float reach = 0, front = 0;
-        for (const Pool* pool : {maze.mazeParts, maze.cyllindersParts, maze.cornersParts})
+        for (const Pool* pool : {maze.mazeParts, maze.cylindersParts, maze.cornersParts})
             for (const IPoolable* piece : pool->used) {
                 auto* r = piece->gameObject()->GetComponent<engine::MeshRenderer>();
                 if (!r || !r->mesh) continue;
