@@ -136,7 +136,9 @@ const std::vector<Flag>& Flags() {
          }},
         {"--jobs", "N", "worker processes of --sweep, 1 to 256 (default 6)",
          [](Options& o, const std::string& v) { return IntIn(v, o.jobs, 1, 256); }},
-        {"--limit", "SECONDS", "simulated seconds a maze of --sweep may take (default 300)",
+        {"--limit", "SECONDS",
+         "simulated seconds a maze of --sweep may take (default 300); its worker is ended after as "
+         "many wall-clock seconds plus 10",
          [](Options& o, const std::string& v) {
              return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},
