@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -47,14 +48,23 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<unsigned 
     return std::fclose(f) == 0 && written && flushed;
 }
 
+// One frame in eight stalls for a random time up to `longest` seconds.
+void Hitch(float longest, std::mt19937& random) {
+    if (longest <= 0 || random() % 8 != 0) return;
+    std::uniform_real_distribution<float> stall(0, longest);
+    SDL_Delay(static_cast<Uint32>(stall(random) * 1000));
+}
+
 int RunWindow(const Options& o, ReplayPlayer* replay) {
     auto app = std::make_unique<GameWindow>();
     app->SetReplay(replay);
     if (int status = app->Open(o, false)) return status;
+    std::mt19937 random(std::random_device{}());
     while (!StopRequested()) {
         const std::uint64_t start = SDL_GetPerformanceCounter();
         if (!app->Frame()) break;
         Pace(start, app->scene().targetFrameRate);
+        Hitch(o.hitches, random);
     }
     if (int status = app->Close()) return status;
     return StopRequested() ? 128 + StopRequested() : 0;

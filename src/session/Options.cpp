@@ -147,6 +147,10 @@ const std::vector<Flag>& Flags() {
         {"--replay", "FILE",
          "play a replay back (in the window, --headless, or into --screenshot at --at)",
          [](Options& o, const std::string& v) { return (o.replay = v), !v.empty(); }},
+        {"--hitches", "SECONDS",
+         "window: stall a random frame now and then, up to SECONDS (0 to 1): a slow frame "
+         "must change nothing",
+         [](Options& o, const std::string& v) { return FloatIn(v, o.hitches, 0, 1); }},
         {"--keep-replays", "DIR", "--sweep: keep the replay of each maze in DIR",
          [](Options& o, const std::string& v) { return (o.keepReplays = v), !v.empty(); }},
         {"--svg", "FILE", "output of --draw-maze",

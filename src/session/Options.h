@@ -32,6 +32,7 @@ struct Options {
     std::string record;       // replay file to write
     std::string replay;       // replay file to play back
     std::string keepReplays;  // --sweep: folder for the replay of each maze
+    float hitches = 0;        // window: longest random stall of a frame (0: none)
     std::string show;  // a panel to open after start-up (pictures and checks)  // registered scene
                        // to run; empty: the game's scene
 };

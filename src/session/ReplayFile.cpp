@@ -78,6 +78,7 @@ std::string HeaderText(const ReplayHeader& h) {
             : *h.unattendedWatch ? "watched"
                                  : "closed")
         << "\n";
+    out << "privacy=" << (h.privacyApplies ? 1 : 0) << "\n";
     char local[64];
     std::snprintf(local, sizeof local, "%.0f", h.localMillis);
     out << "local=" << local << "\n";
@@ -110,6 +111,7 @@ bool ApplyLine(ReplayHeader& h, const std::string& key, const std::string& value
         if (value != "viewer") h.unattendedWatch = value == "watched";
         return true;
     }
+    if (key == "privacy") return h.privacyApplies = value == "1", true;
     if (key == "local") return h.localMillis = std::strtod(value.c_str(), nullptr), true;
     if (key.rfind("int.", 0) == 0) return ParseInt(value, h.ints[Unescape(key.substr(4))]);
     if (key.rfind("text.", 0) == 0) return h.texts[Unescape(key.substr(5))] = Unescape(value), true;

@@ -19,6 +19,7 @@ struct ReplayHeader {
     bool device = false;  // the touch path (else the desktop mouse)
     bool adsReady = true;
     std::optional<bool> unattendedWatch;
+    bool privacyApplies = true;
     double localMillis = 0;  // the local clock at the start
     std::map<std::string, int> ints;
     std::map<std::string, std::string> texts;

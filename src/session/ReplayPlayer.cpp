@@ -46,6 +46,7 @@ void ReplayPlayer::ApplyHeader() const {
     engine::PublisherSettings settings;
     settings.adsReady = h.adsReady;
     settings.unattendedWatch = h.unattendedWatch;
+    settings.privacyApplies = h.privacyApplies;
     engine::PublisherService::Configure(settings);
     engine::Screen::SetSize(h.width, h.height);
     engine::Application::SetEditor(!h.device);

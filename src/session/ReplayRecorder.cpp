@@ -2,6 +2,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
 #include "engine/platform/Screen.h"
 #include "maze/BallPhysics.h"
 #include "session/BallsHash.h"
@@ -24,8 +25,10 @@ ReplayHeader ReplayRecorder::HeaderFor(const Options& o, int width, int height) 
     h.width = width;
     h.height = height;
     h.device = o.device;
-    h.adsReady = o.ads == "ready";
-    if (o.headless) h.unattendedWatch = o.adOutcome == "watched";
+    const engine::PublisherSettings& services = engine::PublisherService::Settings();
+    h.adsReady = services.adsReady;
+    h.unattendedWatch = services.unattendedWatch;
+    h.privacyApplies = services.privacyApplies;
     h.localMillis = engine::Clock::RealLocalMillisSinceEpoch();
     h.ints = engine::Preferences::AllInts();
     h.texts = engine::Preferences::AllTexts();
