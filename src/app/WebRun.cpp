@@ -3,8 +3,10 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/GameWindow.h"
 #include "engine/input/Input.h"
@@ -16,6 +18,7 @@
 #include "game/LevelMgr.h"
 #include "game/TouchListener.h"
 #include "maze/Maze.h"
+#include "progression/SaveReplayButton.h"
 #include "progression/StartLevelButton.h"
 
 namespace {
@@ -77,10 +80,29 @@ engine::Vec2 StartButtonPoint() {
     return rt ? rt->LocalToScreen(rt->rect().center()) : engine::Vec2(-1, -1);
 }
 
+// The session's recording so far, offered to the player as a file.
+void DownloadReplay() {
+    const std::vector<std::uint8_t> bytes = g_game->RecordingBytes();
+    EM_ASM(
+        {
+            const data = HEAPU8.slice($0, $0 + $1);
+            const link = document.createElement('a');
+            link.href = URL.createObjectURL(new Blob([data], {
+                type:
+                    'application/octet-stream'
+            }));
+            link.download = 'mazegame-' + Date.now() + '.replay';
+            link.click();
+            setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+        },
+        bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 int RunBrowser(const Options& o) {
     g_options = o;
+    SaveReplayButton::onSave = DownloadReplay;
     g_game = new GameWindow();
     if (int status = g_game->Open(o, false)) return status;
     EM_ASM(if (Module.onGameReady) Module.onGameReady(););
