@@ -83,11 +83,10 @@ Maze* PrepareOneMaze(GameSession& session, int level, int sublevel) {
     GameMgr* game = session.gameMgr();
     session.gameSystem()->StartLevel();
     Maze* maze = game->mazes.at(0);
-    const float offset = LevelMgr::IsBoss(level) ? 70.0f : 36.0f;
     // Only this maze: the others of the level are put away.
     for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
     game->ballsPool->Init();
-    maze->Init(level, sublevel, offset, level > 20);
+    maze->InitForLevel(level, sublevel);
     maze->GenerateBalls();
     maze->SetTargetXRotation(0, true);
     game->Pause();
