@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/HeadlessRun.h"
 #include "assembly/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -80,6 +81,8 @@ int GameWindow::Open(const Options& o, bool offscreen) {
         _session.Start();
     else
         _session.scene().Load(sceneName);
+    if (_replay && _replay->header().oneMaze)
+        PrepareOneMaze(_session, _replay->header().level, _replay->header().sublevel);
     SetAutoplay(o.autoplay);
     _lastTicks = SDL_GetPerformanceCounter();
     return 0;
