@@ -93,7 +93,8 @@ void DownloadReplay() {
             }));
             link.download = 'mazegame-' + Date.now() + '.replay';
             link.click();
-            setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+            setTimeout(
+                function() { URL.revokeObjectURL(link.href); }, 10000);
         },
         bytes.data(), bytes.size());
 }
