@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -109,6 +110,22 @@ int RunBrowser(const Options& o) {
     EM_ASM(if (Module.onGameReady) Module.onGameReady(););
     emscripten_set_main_loop(OneFrame, 0, false);
     return 0;
+}
+
+// The session's recording so far, in base64 (tests take it off the page).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_replay() {
+    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static std::string text;
+    const std::vector<std::uint8_t> bytes = g_game->RecordingBytes();
+    text.clear();
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? bytes[i + k] : 0);
+        for (std::size_t k = 0; k < 4; ++k)
+            text += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return text.c_str();
 }
 
 // The page's view of the game, as one JSON object. Sizes: the frame the game
