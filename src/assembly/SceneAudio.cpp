@@ -4,6 +4,7 @@
 
 #include "assembly/SceneKit.h"
 #include "game/GameAudio.h"
+#include "game/GameSystem.h"
 #include "maze/BallPhysics.h"
 #include "ui/SoundButton.h"
 
