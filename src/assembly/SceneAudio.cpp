@@ -5,6 +5,7 @@
 #include "assembly/SceneKit.h"
 #include "assembly/SceneStyle.h"
 #include "game/GameAudio.h"
+#include "game/GameSystem.h"
 #include "maze/BallPhysics.h"
 #include "ui/SoundButton.h"
 

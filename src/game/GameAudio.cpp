@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/GameStateView.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "game/GameSystem.h"
 
 using engine::Audio;
 using engine::Mixer;

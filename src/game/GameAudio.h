@@ -22,7 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 
-class GameSystem;
+class GameStateView;
 
 enum class GameSound {
     ballOut,
@@ -45,7 +45,7 @@ class GameAudio : public engine::Component {
 public:
     static constexpr const char* kSoundOnKey = "SoundOn";
 
-    GameSystem* gameSystem = nullptr;
+    const GameStateView* gameSystem = nullptr;
 
     // Impacts: the speed change of the lighter body (impulse / mass) below
     // which a contact is silent, and the one at which it is loudest. New

@@ -2,8 +2,8 @@
 // Top of the game: holds the GameState, and every change of screen passes
 // through it. Drives the level play manager, the screen manager and the map.
 // Exactly one lives in the scene, on an object tagged "GameSystem".
+#include "common/GameStateView.h"
 #include "engine/scene/Component.h"
-#include "game/GameState.h"
 
 namespace engine {
 class Scene;
@@ -12,7 +12,7 @@ class GameMgr;
 class UIMgr;
 class MapFeature;
 
-class GameSystem : public engine::Component {
+class GameSystem : public engine::Component, public GameStateView {
 public:
     static constexpr const char* kTag = "GameSystem";
 
@@ -29,7 +29,7 @@ public:
     // banner advert and signs in to the leaderboard.
     void Start() override;
 
-    GameState GetGameState() const { return _gameState; }
+    GameState GetGameState() const override { return _gameState; }
     // Prepares the level behind the start menu (isContinue keeps the
     // running score); state home.
     void InitGame(bool isContinue);

@@ -1,8 +1,8 @@
 #include "scenery/CloudsHandler.h"
 
+#include "common/GameStateView.h"
 #include "common/Palette.h"
 #include "engine/platform/SeededRandom.h"
-#include "game/GameSystem.h"
 #include "scenery/Cloud.h"
 
 using engine::SeededRandom;

@@ -12,7 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 
-class GameSystem;
+class GameStateView;
 class Cloud;
 
 class CloudsHandler : public engine::Component {
@@ -24,7 +24,7 @@ public:
 
     engine::Template cloudBase;                       // root carries a Cloud
     std::shared_ptr<engine::Material> cloudMaterial;  // tinted through "_SColor"
-    GameSystem* gameSystem = nullptr;
+    const GameStateView* gameSystem = nullptr;
     // The map's current maze colour (MapFeature's); none: the level's colour.
     const engine::Rgba* mapMazeColor = nullptr;
 
