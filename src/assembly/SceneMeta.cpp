@@ -19,6 +19,7 @@
 #include "progression/SkinSingle.h"
 #include "progression/SkinsFeature.h"
 #include "progression/SkinsMenuButton.h"
+#include "progression/StorageNote.h"
 #include "progression/UseSkinButton.h"
 #include "scenery/BackgroundLight.h"
 #include "scenery/Cloud.h"
@@ -177,6 +178,8 @@ void BuildSettingsPanel(engine::Scene& s, GameInterface& ui, const MetaWiring& w
     note->note->alignment = engine::TextAlign::MiddleLeft;
     note->clearButton = kit::ButtonObject(s, "ClearCohort", c, kTop, {210, -900}, {180, 90},
                                           Hex(0xE05555), "Clear", 40);
+    auto* storage = card->gameObject()->AddComponent<StorageNote>();
+    storage->note = kit::Label(s, "StorageNote", c, kTop, {0, -1005}, {620, 80}, 26, kInk);
 }
 
 void BuildScenery(engine::Scene& s, const SceneAssets& a, const MetaWiring& w) {

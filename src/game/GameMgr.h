@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
+#include "game/SubLevelResume.h"
 
 class LevelMgr;
 class Maze;
@@ -75,6 +76,8 @@ private:
     void ApplyLevelColors();
     void AssignEnding();
     void PlaceCamera(const engine::Vec3& extra);
+    // Takes up a level where it was left: the sub-levels behind, their scores.
+    void ResumeAt(const SubLevelResume& at);
     void SkipAction();
     engine::Transform* CameraTransform() const;
     engine::Sequence FinishSubLevel();

@@ -52,6 +52,12 @@ void LevelMgr::Init(int subLevelsCnt) {
     if (progressPanelV2) progressPanelV2->Init(GetDispLevel(), subLevelsCnt);
 }
 
+void LevelMgr::Resume(int passed, std::int64_t score, std::int64_t levelScore) {
+    for (int k = 0; k < passed; ++k) IncProgress();
+    _score = score;
+    _levelScore = levelScore;
+}
+
 void LevelMgr::IncLevel() {
     const int passed = std::max(storage::StoredMaxPassedLevel(), _level);
     Preferences::WriteInt(keys::MaxPassedLevel, passed);
