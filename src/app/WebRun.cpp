@@ -224,6 +224,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_widgets() {
             lo = glm::max(lo, rt->clipRect().min);
             hi = glm::min(hi, rt->clipRect().max);
         }
+        // What lies off the picture (a map scrolled away) is not seen.
+        lo = glm::max(lo, engine::Vec2(0));
+        hi = glm::min(hi, engine::Vec2(engine::Screen::width(), engine::Screen::height()));
         if (hi.x <= lo.x || hi.y <= lo.y) return;
         char item[200];
         std::snprintf(item, sizeof item,

@@ -9,8 +9,8 @@
 
 // The page's side lives in Module.mazeAudio: the context, the worklet's
 // node, frames posted, the last read position the worklet reported (and
-// when), the longest recent gap between feeds and the worklet's count of
-// blocks it had to play short. The bodies are JavaScript.
+// its audio time then), the longest recent gap between feeds and the
+// worklet's count of blocks it had to play short. The bodies are JavaScript.
 // clang-format off
 EM_JS(int, maze_audio_open, (int rate), {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -48,7 +48,7 @@ class MazeRing extends AudioWorkletProcessor {
     left.fill(0, have); right.fill(0, have);
     if (have < n && this.written > 0) ++this.gaps;
     this.read += have;
-    if ((++this.blocks & 7) === 0) this.port.postMessage({read: this.read, gaps: this.gaps});
+    if ((++this.blocks & 3) === 0) this.port.postMessage({read: this.read, at: currentTime, gaps: this.gaps});
     return true;
   }
 }
@@ -58,7 +58,7 @@ registerProcessor("maze-ring", MazeRing);`;
         const node = new AudioWorkletNode(context, "maze-ring", {numberOfInputs: 0, outputChannelCount: [2]});
         node.port.onmessage = (e) => {
             audio.read = e.data.read;
-            audio.readAt = performance.now();
+            audio.readAt = e.data.at;
             audio.gaps = e.data.gaps;
         };
         node.connect(context.destination);
@@ -68,17 +68,19 @@ registerProcessor("maze-ring", MazeRing);`;
 });
 
 // Frames to render now: enough for twice the longest recent gap between
-// feeds and a little more, at least 80 ms, at most half a second.
+// feeds and a little more, at least 100 ms, at most half a second.
 EM_JS(int, maze_audio_wanted, (), {
     const audio = Module.mazeAudio;
     if (!audio || !audio.node || audio.context.state !== "running") return 0;
     const now = performance.now();
     if (audio.lastFeed) audio.longestMs = Math.max(now - audio.lastFeed, audio.longestMs * 0.99);
     audio.lastFeed = now;
+    // The worklet's last report, moved on by the audio clock since: the
+    // report itself may have waited behind a long frame.
     const rate = audio.context.sampleRate;
-    const since = audio.readAt ? Math.min(now - audio.readAt, 1000) : 0;
-    const played = Math.min(audio.written, audio.read + (since / 1000) * rate);
-    const target = Math.min(0.5, Math.max(0.08, (2 * audio.longestMs) / 1000 + 0.03)) * rate;
+    const since = Math.max(0, audio.context.currentTime - audio.readAt);
+    const played = Math.min(audio.written, audio.read + since * rate);
+    const target = Math.min(0.5, Math.max(0.1, (2 * audio.longestMs) / 1000 + 0.05)) * rate;
     return Math.max(0, Math.min(Math.round(target - (audio.written - played)), rate)) | 0;
 });
 
