@@ -65,14 +65,22 @@
     });
     return new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
   };
-  var compiled = fetched('mazegame.wasm').then(function (response) {
-    // From the worker's cache the file comes at once, and handed over as it
-    // is the browser can reuse the code it compiled the last time.
+  // From the worker's cache the files come at once: taken after the card's
+  // first paint, their compile does not hold that paint back. From the
+  // network they are asked for at once.
+  var painted = new Promise(function (done) {
+    requestAnimationFrame(function () { setTimeout(done, 0); });
+  });
+  var whenFree = served ? painted : Promise.resolve();
+  var compiled = whenFree.then(function () { return fetched('mazegame.wasm'); }).then(function (response) {
+    // From the cache there is no download to count.
     var body = served ? response : counted(response);
     if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(body);
     return body.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   });
-  var gameScript = fetched('mazegame.js').then(function (response) { return response.text(); });
+  var gameScript = whenFree.then(function () { return fetched('mazegame.js'); }).then(function (response) {
+    return response.text();
+  });
 
   window.Module = {
     // SDL sizes the canvas to its CSS size x devicePixelRatio at every
@@ -120,11 +128,7 @@
     script.textContent = text;
     document.body.appendChild(script);
   };
-  requestAnimationFrame(function () {
-    setTimeout(function () {
-      gameScript.then(runGame, function (e) { fail(String(e)); });
-    }, 0);
-  });
+  painted.then(function () { return gameScript; }).then(runGame, function (e) { fail(String(e)); });
 
   // Page life: hidden or on its side, the game stands still; hidden or
   // leaving, the saved progress goes out to IndexedDB now.
