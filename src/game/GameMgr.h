@@ -87,7 +87,7 @@ private:
     void PlaceCamera(const engine::Vec3& extra);
     // Takes up a level where it was left: the sub-levels behind, their scores.
     void ResumeAt(const SubLevelResume& at);
-    void SkipAction();
+    void SkipAction(int offeredFor);
     engine::Transform* CameraTransform() const;
     engine::Sequence FinishSubLevel();
     engine::Sequence SubLevelTransition();
@@ -104,6 +104,9 @@ private:
     engine::Vec3 _cameraOffset = LevelShape{}.cameraOffset;
     float _keeperOffset = LevelShape{}.keeperOffset;
     float _timeToSkip = 10;
+    // Counts the sub-levels started: a skip reward belongs to the one it was
+    // offered in, and the game runs on while its advert plays.
+    int _subLevelSerial = 0;
     bool _returnContinueButton = false;
     int _perfectCount = 0;
 };

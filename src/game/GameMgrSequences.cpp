@@ -128,6 +128,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
     _isInTransition = false;
     _timeToSkip = 10;
+    ++_subLevelSerial;
 }
 
 engine::Sequence GameMgr::AnimateAddedBallsLabel() {
