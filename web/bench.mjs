@@ -5,8 +5,13 @@
 // finger circles slowly, measured in the page for S seconds (default 10).
 // Printed: frames per second and the mean time of the game's own frame
 // callback.
+// With --start N: the start instead, N rounds alternating the builds: bytes
+// of a first visit (the page alone, and with its service worker), and ms
+// from the navigation to the loading card and to the game being ready, on a
+// cold start and on repeat starts (new tabs) from the cache.
 import { serve } from './serve.mjs';
-import { circle, load, measure, openPhone, out, phone, state, tap, toPage, waitFor } from '../tests/web/browser.mjs';
+import { circle, firstVisit, load, measure, median, openPhone, out, phone, state, tap, toPage, waitFor }
+  from '../tests/web/browser.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -16,7 +21,7 @@ const option = (name, fallback) => {
   args.splice(i, 2);
   return v;
 };
-const seconds = option('--seconds', 10), scale = option('--scale', 1);
+const seconds = option('--seconds', 10), scale = option('--scale', 1), startRounds = option('--start', 0);
 const dirs = args.length ? args : [out];
 
 async function play(dir, level, ballsAdded) {
@@ -47,7 +52,23 @@ async function play(dir, level, ballsAdded) {
   }
 }
 
-for (const dir of dirs)
+async function starts(rounds) {
+  const got = new Map(dirs.map((d) => [d, []]));
+  for (let i = 0; i < rounds; ++i)
+    for (const dir of dirs) got.get(dir).push(await firstVisit(serve, dir, phone));
+  const ms = (xs) => `${Math.round(median(xs))} ms (${xs.map(Math.round).join(', ')})`;
+  for (const [dir, runs] of got) {
+    const bytes = (k) => median(runs.map((r) => r[k].bytes));
+    console.log(`${dir}  first visit: ${bytes('pageAlone')} bytes for the page alone, ${bytes('withWorker')} with ` +
+      `the worker (${(bytes('withWorker') / bytes('pageAlone')).toFixed(2)}x)`);
+    const cold = runs.flatMap((r) => r.cold), repeat = runs.flatMap((r) => r.repeat);
+    console.log(`${dir}  loading card: cold ${ms(cold.map((s) => s.card))}, repeat ${ms(repeat.map((s) => s.card))}`);
+    console.log(`${dir}  ready: cold ${ms(cold.map((s) => s.ready))}, repeat ${ms(repeat.map((s) => s.ready))}`);
+  }
+}
+
+if (startRounds > 0) await starts(startRounds);
+else for (const dir of dirs)
   for (const [name, level, balls] of [['level 1', 1, 0], ['boss level 20, 500 balls', 20, 360]]) {
     const r = await play(dir, level, balls);
     console.log(`${dir}  ${phone.width}x${phone.height} at ${scale}x  ${name}: ${r.fps.toFixed(1)} fps, ` +

@@ -1,7 +1,11 @@
 // A static file server for build-web/ on the loopback address only.
 // As a program: node web/serve.mjs DIR [PORT]; as a module: serve(dir, port).
 // A file's precompressed twin (FILE.br, FILE.gz, made by scripts/web) is sent
-// instead when the browser accepts that encoding.
+// instead when the browser accepts that encoding. Each answer carries an
+// ETag, and a request that names it gets "not modified" with no body. The
+// server counts what it sends (server.sent: bytes of bodies, server.log:
+// one [path, status, bytes] a request) for the test and the bench.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -57,7 +61,14 @@ export function serve(dir, port = 0) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
+    const etag = `"${createHash('sha1').update(found.body).digest('hex').slice(0, 16)}"`;
+    if (req.headers['if-none-match'] === etag) {
+      server.log.push([path, 304, 0]);
+      res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' }).end();
+      return;
+    }
     const headers = {
+      ETag: etag,
       'Content-Type': types[extname(file)] || 'application/octet-stream',
       'Content-Length': found.body.length,
       // Files keep their names from build to build; the service worker keeps
@@ -67,8 +78,13 @@ export function serve(dir, port = 0) {
     };
     if (found.encoding) headers['Content-Encoding'] = found.encoding;
     res.writeHead(200, headers);
+    const bytes = req.method === 'HEAD' ? 0 : found.body.length;
+    server.sent += bytes;
+    server.log.push([path, 200, bytes]);
     res.end(req.method === 'HEAD' ? undefined : found.body);
   });
+  server.sent = 0;
+  server.log = [];
   return new Promise((ok) => server.listen(port, '127.0.0.1', () => ok(server)));
 }
 

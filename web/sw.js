@@ -1,16 +1,35 @@
-// Keeps one build of the game for offline starts: its files are cached under
-// the build's name when this worker installs and served from there first.
-// A new build comes with a new worker (its name differs), which fetches its
-// own files beside the old ones and waits; the page tells it to take over
-// once the running game needs nothing more, and the old cache then goes.
+// Keeps one build of the game for offline starts, served from its cache
+// first. The page registers this worker once the game runs; on a first visit
+// the page has already put the files it downloaded into this build's cache,
+// so installing fetches only what is missing (the page itself, which the
+// server answers with "not modified"). Icons come only when the browser
+// installs the app, and are kept then. A new build comes with a new worker
+// (its name differs), which fetches its own files beside the old ones and
+// waits; the page tells it to take over once the running game needs nothing
+// more, and the old cache then goes.
 const BUILD = '@BUILD@';
 const CACHE = 'maze-' + BUILD;
-const FILES = ['./', 'index.html', 'page.js', 'mazegame.js', 'mazegame.wasm', 'manifest.json',
-  'icons/icon-192.png', 'icons/icon-512.png', 'icons/favicon.png'];
+const FILES = ['index.html', 'mazegame.js', 'mazegame.wasm', 'manifest.json'];
+
+// A kept body is already decoded: its encoding and length headers are the
+// transfer's, and the server's "Vary: Accept-Encoding" would make the cache
+// miss a request that names no encoding.
+function asKept(response) {
+  const headers = new Headers(response.headers);
+  for (const name of ['Vary', 'Content-Encoding', 'Content-Length']) headers.delete(name);
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+}
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache: a file must be this build's.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+  event.waitUntil(caches.open(CACHE).then(async (cache) => {
+    for (const file of FILES) {
+      // Checked with the server, never the HTTP cache unasked: a file must be this build's.
+      if (await cache.match(file)) continue;
+      const response = await fetch(new Request(file, { cache: 'no-cache' }));
+      if (!response.ok) throw new Error(file + ': ' + response.status);
+      await cache.put(file, asKept(response));
+    }
+  }));
 });
 
 self.addEventListener('message', (event) => {
@@ -26,9 +45,13 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  // The page's query holds the game's flags; the page is the same file.
-  const ignoreSearch = request.mode === 'navigate';
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch }))
-    .then((hit) => hit || fetch(request)));
+  // Every navigation is the one page; its query holds the game's flags.
+  const key = request.mode === 'navigate' ? 'index.html' : request;
+  event.respondWith(caches.open(CACHE).then(async (cache) => {
+    const hit = await cache.match(key, { ignoreSearch: request.mode === 'navigate' });
+    if (hit) return hit;
+    const response = await fetch(request);
+    if (response.ok && request.mode !== 'navigate') cache.put(request, asKept(response.clone())).catch(() => {});
+    return response;
+  }));
 });

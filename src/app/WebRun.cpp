@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "app/GameWindow.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/StorageDurability.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameMgr.h"
@@ -32,6 +37,9 @@ bool g_running = true;
 // What the page's text box was last told: the field and its text.
 const engine::InputField* g_shownField = nullptr;
 std::string g_shownText;
+// The page's safe-area insets in CSS pixels: top, right, bottom, left.
+engine::ScreenInsets g_safeCss;
+bool g_playBegun = false;
 
 // The page keeps a hidden text box in step with the game's focused field, so
 // that a phone opens its keyboard for it and its typing reaches the field.
@@ -41,18 +49,45 @@ void TellPageAboutTextField() {
     if (field == g_shownField && text == g_shownText) return;
     g_shownField = field;
     g_shownText = text;
+    const bool numeric =
+        field && field->contentType == engine::InputField::ContentType::IntegerNumber;
     EM_ASM(
         {
-            if (Module.onTextField) Module.onTextField($0 > 0, UTF8ToString($1));
+            if (Module.onTextField) Module.onTextField($0 > 0, UTF8ToString($1), $2 > 0);
         },
-        field ? 1 : 0, text.c_str());
+        field ? 1 : 0, text.c_str(), numeric ? 1 : 0);
+}
+
+// The insets in pixels of the frame the game draws, which need not be the
+// page's CSS pixels (device pixel ratio, drawing scale).
+void ApplySafeArea() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g_game->window().sdl(), &ww, &wh);
+    if (ww <= 0 || wh <= 0) return;
+    const float kx = static_cast<float>(g_game->target().width()) / static_cast<float>(ww);
+    const float ky = static_cast<float>(g_game->target().height()) / static_cast<float>(wh);
+    engine::Screen::SetSafeInsets(
+        {g_safeCss.top * ky, g_safeCss.right * kx, g_safeCss.bottom * ky, g_safeCss.left * kx});
+}
+
+// The page asks for storage that outlasts the browser's clean-ups once the
+// player has begun to play: a page that only loaded has not earned it.
+void TellPageWhenPlayBegins() {
+    if (g_playBegun) return;
+    GameSystem* system = g_game->session().gameSystem();
+    if (!system || system->GetGameState() != GameState::game) return;
+    g_playBegun = true;
+    EM_ASM(if (Module.onPlayBegun) Module.onPlayBegun(););
 }
 
 void OneFrame() {
     // The page has no quit: Escape and the window's close only end a desktop
     // run. Only a frame count given as a flag ends the loop.
+    ApplySafeArea();
     const bool more = g_game->Frame();
+    engine::Audio::Feed();
     TellPageAboutTextField();
+    TellPageWhenPlayBegins();
     if (!more && g_options.frames >= 0 && g_running) {
         g_running = false;
         emscripten_cancel_main_loop();
@@ -142,23 +177,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
     SDL_GL_GetDrawableSize(g_game->window().sdl(), &dw, &dh);
     const engine::InputField* field = engine::InputField::focused();
     const TouchListener* touch = g_game->scene().FindObjectOfType<TouchListener>();
-    char buf[640];
-    std::snprintf(buf, sizeof buf,
-                  "{\"state\":\"%s\",\"level\":%d,\"bestScore\":%lld,\"rotation\":%.3f,"
-                  "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"window\":[%d,%d],"
-                  "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
-                  "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
-                  "\"dragging\":%s,\"ready\":%s}",
-                  system ? StateName(system->GetGameState()) : "none",
-                  levels ? levels->GetLevel() : 0,
-                  levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
-                  maze ? maze->currentRotation() : 0.0f, start.x, start.y, g_game->target().width(),
-                  g_game->target().height(), ww, wh, dw, dh, g_game->clock().time(),
-                  static_cast<unsigned long long>(g_game->clock().frameCount()),
-                  g_running ? "true" : "false", field ? "true" : "false", mgr ? mgr->curMaze() : -1,
-                  mgr && mgr->isInTransition() ? "true" : "false", engine::Input::touchCount(),
-                  touch && touch->isTouchDown() ? "true" : "false",
-                  touch && touch->ready() ? "true" : "false");
+    char buf[720];
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"state\":\"%s\",\"level\":%d,\"bestScore\":%lld,\"score\":%lld,"
+        "\"progress\":%d,\"rotation\":%.3f,"
+        "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"window\":[%d,%d],"
+        "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
+        "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
+        "\"dragging\":%s,\"ready\":%s}",
+        system ? StateName(system->GetGameState()) : "none", levels ? levels->GetLevel() : 0,
+        levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
+        levels ? static_cast<long long>(levels->GetScore()) : 0LL,
+        levels ? levels->GetProgress() : 0, maze ? maze->currentRotation() : 0.0f, start.x, start.y,
+        g_game->target().width(), g_game->target().height(), ww, wh, dw, dh, g_game->clock().time(),
+        static_cast<unsigned long long>(g_game->clock().frameCount()), g_running ? "true" : "false",
+        field ? "true" : "false", mgr ? mgr->curMaze() : -1,
+        mgr && mgr->isInTransition() ? "true" : "false", engine::Input::touchCount(),
+        touch && touch->isTouchDown() ? "true" : "false",
+        touch && touch->ready() ? "true" : "false");
     g_state = buf;
     return g_state.c_str();
 }
@@ -192,6 +229,58 @@ extern "C" EMSCRIPTEN_KEEPALIVE void maze_autoplay(int on) { g_game->SetAutoplay
 // Stores an int as the game would (a test sets up a level this way, then reloads).
 extern "C" EMSCRIPTEN_KEEPALIVE void maze_write_int(const char* key, int value) {
     engine::Preferences::WriteInt(key, value);
+}
+
+// The page's safe-area insets changed (CSS pixels): the interface keeps out
+// of them from the next frame on.
+extern "C" EMSCRIPTEN_KEEPALIVE void maze_safe_area(float top, float right, float bottom,
+                                                    float left) {
+    g_safeCss = {top, right, bottom, left};
+}
+
+// What became of the page's request for lasting storage (see
+// StorageDurability::State), shown on the developer panel.
+extern "C" EMSCRIPTEN_KEEPALIVE void maze_storage_durability(int state) {
+    engine::StorageDurability::Set(static_cast<engine::StorageDurability::State>(state));
+}
+
+// Every button and every text on screen with its bounds in framebuffer
+// pixels (y up), as a JSON list: the test checks that none lies under a notch.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_widgets() {
+    g_state = "[";
+    auto add = [](const char* kind, engine::Component& c) {
+        if (!c.gameObject()->activeInHierarchy()) return;
+        auto* rt = c.gameObject()->GetComponent<engine::RectTransform>();
+        if (!rt) return;
+        engine::Vec2 lo(1e30f), hi(-1e30f);
+        const engine::Rect& r = rt->rect();
+        for (engine::Vec2 p :
+             {r.min, r.max, engine::Vec2(r.min.x, r.max.y), engine::Vec2(r.max.x, r.min.y)}) {
+            const engine::Vec2 q = rt->LocalToScreen(p);
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+        if (rt->hasClip()) {
+            lo = glm::max(lo, rt->clipRect().min);
+            hi = glm::min(hi, rt->clipRect().max);
+        }
+        // What lies off the picture (a map scrolled away) is not seen.
+        lo = glm::max(lo, engine::Vec2(0));
+        hi = glm::min(hi, engine::Vec2(engine::Screen::width(), engine::Screen::height()));
+        if (hi.x <= lo.x || hi.y <= lo.y) return;
+        char item[200];
+        std::snprintf(item, sizeof item,
+                      "%s{\"kind\":\"%s\",\"name\":\"%s\",\"min\":[%.1f,%.1f],\"max\":[%.1f,%.1f]}",
+                      g_state.size() > 1 ? "," : "", kind, c.gameObject()->name.c_str(), lo.x, lo.y,
+                      hi.x, hi.y);
+        g_state += item;
+    };
+    g_game->scene().ForEach<engine::Button>([&](engine::Button& b) { add("button", b); });
+    g_game->scene().ForEach<engine::Text>([&](engine::Text& t) {
+        if (!t.text.empty() && t.color.a > 0.01f) add("text", t);
+    });
+    g_state += "]";
+    return g_state.c_str();
 }
 
 // The page was hidden (0) or shown again (1). Hidden, the loop stops, so the

@@ -20,6 +20,7 @@
 #include "progression/SkinSingle.h"
 #include "progression/SkinsFeature.h"
 #include "progression/SkinsMenuButton.h"
+#include "progression/StorageNote.h"
 #include "progression/UseSkinButton.h"
 #include "scenery/BackgroundLight.h"
 #include "scenery/Cloud.h"
@@ -167,7 +168,7 @@ void BuildSettingsPanel(engine::Scene& s, GameInterface& ui, const MetaWiring& w
     Transform* menu = ui.settingsMenu->transform();
     Shade(s, menu, 0.5f);
     // Narrow enough to leave the cross-promotion tile on the right edge clear.
-    engine::Image* card = kit::Panel(s, "Card", menu, kCentre, {0, 20}, {680, 1240}, kCard, 50);
+    engine::Image* card = kit::Panel(s, "Card", menu, kCentre, {0, 20}, {680, 1340}, kCard, 50);
     Transform* c = card->transform();
     kit::Label(s, "Header", c, kTop, {0, -75}, {620, 90}, 50, kInk, "Developer settings");
     using CT = engine::InputField::ContentType;
@@ -185,7 +186,9 @@ void BuildSettingsPanel(engine::Scene& s, GameInterface& ui, const MetaWiring& w
     note->note->alignment = engine::TextAlign::MiddleLeft;
     note->clearButton = kit::ButtonObject(s, "ClearCohort", c, kTop, {210, -900}, {180, 90},
                                           Hex(0xE05555), "Clear", 40);
-    kit::ButtonObject(s, "SaveReplay", c, kTop, {0, -1010}, {300, 90}, kBlue, "Save replay", 40)
+    auto* storage = card->gameObject()->AddComponent<StorageNote>();
+    storage->note = kit::Label(s, "StorageNote", c, kTop, {0, -1005}, {620, 80}, 26, kInk);
+    kit::ButtonObject(s, "SaveReplay", c, kTop, {0, -1110}, {300, 90}, kBlue, "Save replay", 40)
         ->AddComponent<SaveReplayButton>();
 }
 

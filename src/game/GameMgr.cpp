@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/Cohort.h"
 #include "engine/platform/LeaderboardService.h"
@@ -123,32 +124,49 @@ void GameMgr::Init(bool isContinue) {
         m->ballBonus = BallBonus();
     }
     const int level = levelMgr->GetLevel();
+    const std::optional<SubLevelResume> resume = SubLevelResume::Load(level, _subLevelsCnt);
+    const int first = resume ? resume->passed : 0;
     for (int k = 0; k < _subLevelsCnt && k < static_cast<int>(mazes.size()); ++k) {
         Maze* m = mazes[k];
         m->transform()->SetPosition({0, -_subLevelsOffset * k, 0});
         m->gameObject()->SetActive(true);
         m->Init(level, k, _subLevelsOffset, shape.isPerfEnabled);
-        if (k == 0) {
+        if (k == first) {
             m->GenerateBalls();
             m->SetTargetXRotation(0, true);
         } else {
-            m->SetTargetXRotation(90, true);
+            m->SetTargetXRotation(k < first ? -90.0f : 90.0f, true);
         }
     }
     AssignEnding();
     _curMaze = 0;
+    if (resume) ResumeAt(*resume);
     if (keeper) {
         keeper->SetActive(true);
         if (auto* k = keeper->GetComponent<Keeper>()) k->SetDepth(_subLevelsOffset - _keeperOffset);
         keeper->transform()->SetPosition({0, -_keeperOffset - _subLevelsOffset * _curMaze, 0});
     }
-    PlaceCamera(Vec3(0));
+    if (!resume) PlaceCamera(Vec3(0));
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
     _timeToSkip = 10;
     ++_subLevelSerial;
     const bool v2 = HasCohortFlag("HelperV2");
     if (helperV1) helperV1->SetActive(!v2);
     if (helperV2) helperV2->SetActive(v2);
+}
+
+void GameMgr::ResumeAt(const SubLevelResume& at) {
+    _curMaze = at.passed;
+    levelMgr->Resume(at.passed, at.score, at.levelScore);
+    // The camera as the glide into the last maze leaves it.
+    Vec3 extra(0);
+    if (_curMaze + 1 == _subLevelsCnt) {
+        if (HasCohortFlag("Bowl Ending")) extra = {0, 0, -20};
+        if (HasCohortFlag("Scales Ending"))
+            extra = {0, 0, levelMgr->IsBossLevel() ? -30.0f : -50.0f};
+        if (extra != Vec3(0)) scene().renderSettings.shadowDistance = 200;
+    }
+    PlaceCamera(extra);
 }
 
 void GameMgr::AssignEnding() {

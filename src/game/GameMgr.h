@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
+#include "game/SubLevelResume.h"
 #include "maze/LevelShape.h"
 #include "maze/MazeListener.h"
 
@@ -84,6 +85,8 @@ private:
     void ApplyLevelColors();
     void AssignEnding();
     void PlaceCamera(const engine::Vec3& extra);
+    // Takes up a level where it was left: the sub-levels behind, their scores.
+    void ResumeAt(const SubLevelResume& at);
     void SkipAction(int offeredFor);
     engine::Transform* CameraTransform() const;
     engine::Sequence FinishSubLevel();

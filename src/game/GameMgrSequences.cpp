@@ -14,6 +14,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "game/SubLevelResume.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
 #include "storage/PrefKeys.h"
@@ -63,10 +64,13 @@ engine::Sequence GameMgr::FinishSubLevel() {
     GameAudio::Cue(GameSound::subLevelDone);
     levelMgr->IncProgress();
     if (levelMgr->GetProgress() == _subLevelsCnt) {
+        SubLevelResume::Clear();
         _isActive = false;
         StartSequence(ShowFinishMenu());
         if (keeper) keeper->SetActive(false);
     } else {
+        SubLevelResume::Save(levelMgr->GetLevel(), {levelMgr->GetProgress(), levelMgr->GetScore(),
+                                                    levelMgr->GetLevelScore()});
         StartSequence(SubLevelTransition());
     }
 }

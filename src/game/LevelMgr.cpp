@@ -52,6 +52,12 @@ void LevelMgr::Init(int subLevelsCnt) {
     if (progressPanelV2) progressPanelV2->Init(GetDispLevel(), subLevelsCnt);
 }
 
+void LevelMgr::Resume(int passed, std::int64_t score, std::int64_t levelScore) {
+    for (int k = 0; k < passed; ++k) IncProgress();
+    _score = score;
+    _levelScore = levelScore;
+}
+
 void LevelMgr::IncLevel() {
     // One commit: a stop between them would leave a passed level with no level.
     Preferences::Transaction both;

@@ -45,6 +45,8 @@ public:
     static int TransformDispLevel(int level);
     int GetDispLevel() const { return TransformDispLevel(_level); }
     void Init(int subLevelsCnt);
+    // After Init: `passed` sub-levels are behind, with the scores they left.
+    void Resume(int passed, std::int64_t score, std::int64_t levelScore);
     int subLevelsCnt() const { return _subLevelsCnt; }
 
 private:

@@ -11,4 +11,9 @@ inline constexpr const char* BallsCnt = "BallsCnt";
 inline constexpr const char* AdditionalOffline = "AdditionalOffline";
 inline constexpr const char* TotalMoney = "TotalMoney";
 inline constexpr const char* OfflineTimestamp = "OfflineTimestamp";
+// Where a level was left mid-way (SubLevelResume).
+inline constexpr const char* ResumeLevel = "ResumeLevel";
+inline constexpr const char* ResumePassed = "ResumePassed";
+inline constexpr const char* ResumeScore = "ResumeScore";
+inline constexpr const char* ResumeLevelScore = "ResumeLevelScore";
 }  // namespace keys

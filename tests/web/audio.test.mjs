@@ -1,7 +1,7 @@
 // Sound in the browser build: the audio context waits for the first touch,
 // runs after it, falls silent while the page is hidden and comes back with
-// the page; a passed sub-level buzzes the phone. Run by scripts/test-web
-// after scripts/web.
+// the page; a passed sub-level buzzes the phone; frames of 100 ms (10 fps)
+// leave no gap in the sound. Run by scripts/test-web after scripts/web.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve } from '../../web/serve.mjs';
@@ -15,7 +15,7 @@ function toPage(s, [x, y]) {
 }
 
 const contextState = (page) => page.evaluate(() => {
-  const c = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  const c = window.Module && Module.mazeAudio && Module.mazeAudio.context;
   return c ? c.state : 'none';
 });
 
@@ -64,12 +64,13 @@ test('browser sound: waits for a touch, buzzes on a passed sub-level, pauses whi
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await waitState(page, 'running', 'after the first touch');
 
-  // What SDL's output node plays, read through an analyser beside it.
+  // What the game's worklet plays, read through an analyser beside it.
+  await page.waitForFunction(() => Module.mazeAudio.node !== null, null, { timeout: 5000 });
   await page.evaluate(() => {
-    const c = Module.SDL2.audioContext;
+    const c = Module.mazeAudio.context;
     const analyser = c.createAnalyser();
     analyser.fftSize = 2048;
-    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    Module.mazeAudio.node.connect(analyser);
     const wave = new Float32Array(analyser.fftSize);
     window.loudest = 0;
     setInterval(() => {
@@ -83,6 +84,30 @@ test('browser sound: waits for a touch, buzzes on a passed sub-level, pauses whi
   const loudest = await page.evaluate(() => window.loudest);
   t.diagnostic(`loudest sample while playing: ${loudest.toFixed(3)}`);
   assert.ok(loudest > 0.01 && loudest <= 1, `the game is heard and does not clip (${loudest})`);
+
+  // Frames 100 ms apart: the game's frame callback held up as a slow phone's
+  // (by as much as the page's own frames leave to 100 ms).
+  await page.evaluate(() => {
+    const raf = window.requestAnimationFrame;
+    let last = performance.now();
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      cb(t);
+      while (performance.now() < last + 98);
+      last = performance.now();
+    });
+  });
+  await page.waitForTimeout(1000);
+  const slow = await page.evaluate(() => new Promise((done) => {
+    const before = { gaps: Module.mazeAudio.gaps, frames: JSON.parse(Module.ccall('maze_state', 'string', [], [])).frames };
+    const start = performance.now();
+    setTimeout(() => {
+      const frames = JSON.parse(Module.ccall('maze_state', 'string', [], [])).frames;
+      done({ fps: (frames - before.frames) / ((performance.now() - start) / 1000), gaps: Module.mazeAudio.gaps - before.gaps });
+    }, 10000);
+  }));
+  t.diagnostic(`at ${slow.fps.toFixed(1)} fps: ${slow.gaps} blocks of sound played short in 10 s`);
+  assert.ok(slow.fps < 11, `frames are 10 a second or fewer: ${slow.fps.toFixed(1)} fps`);
+  assert.equal(slow.gaps, 0, 'no gap in the sound at 10 fps');
 
   await setHidden(page, true);
   await waitState(page, 'suspended', 'page hidden');

@@ -28,7 +28,26 @@ function timeFrames() {
   });
 }
 
-export async function openPhone({ width, height, scale = 1, args = [] }) {
+// When the page first painted its loading card (its element timing, or the
+// first contentful paint for a page without one) and when the game was
+// ready to play, both in ms from the navigation; the ready moment is seen
+// by polling, the same for every build.
+function watchStart() {
+  window.mazeStart = { card: undefined, paint: undefined, ready: undefined };
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      if (e.entryType === 'element' && e.identifier === 'loading-card') window.mazeStart.card = e.renderTime || e.loadTime;
+      if (e.name === 'first-contentful-paint') window.mazeStart.paint = e.startTime;
+    }
+  }).observe({ entryTypes: ['element', 'paint'] });
+  const poll = setInterval(() => {
+    if (window.mazeReadyMs === undefined) return;
+    window.mazeStart.ready = performance.now();
+    clearInterval(poll);
+  }, 2);
+}
+
+export async function openPhone({ width, height, scale = 1, args = [], workers = true }) {
   const profile = mkdtempSync(join(tmpdir(), 'maze-web-'));
   const asRoot = process.getuid && process.getuid() === 0;
   const context = await chromium.launchPersistentContext(profile, {
@@ -41,8 +60,10 @@ export async function openPhone({ width, height, scale = 1, args = [] }) {
     deviceScaleFactor: scale,
     hasTouch: true,
     isMobile: true,
+    serviceWorkers: workers ? 'allow' : 'block',
   });
   await context.addInitScript(timeFrames);
+  await context.addInitScript(watchStart);
   const page = context.pages()[0] || await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e}`));
@@ -119,3 +140,57 @@ export async function measure(page, ms) {
     }, ms);
   }), ms);
 }
+
+// A start of the page at url: ms from the navigation to the loading card's
+// first paint and to the game being ready.
+export async function timedStart(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.mazeStart.ready !== undefined, null, { timeout: 60000 });
+  await page.waitForTimeout(100);
+  const t = await page.evaluate(() => window.mazeStart);
+  return { card: t.card !== undefined ? t.card : t.paint, ready: t.ready };
+}
+
+// Waits until a service worker controls the page and the network is quiet.
+export async function workerInstalled(page, server) {
+  await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => r.active !== null), null, { timeout: 60000 });
+  for (let last = -1; last !== server.sent;) {
+    last = server.sent;
+    await page.waitForTimeout(1000);
+  }
+}
+
+// Bytes the server sent for a first visit, with the page's service worker
+// and without one (what the page alone needs), and the cold and repeat
+// start times. Each first visit is a new profile.
+export async function firstVisit(serve, dir, size, repeats = 3) {
+  const out = {};
+  for (const workers of [false, true]) {
+    const server = await serve(dir);
+    const url = `http://127.0.0.1:${server.address().port}/index.html`;
+    const p = await openPhone({ ...size, workers });
+    try {
+      (out.cold = out.cold || []).push(await timedStart(p.page, url));
+      if (workers) await workerInstalled(p.page, server);
+      else await p.page.waitForTimeout(2000);
+      out[workers ? 'withWorker' : 'pageAlone'] = { bytes: server.sent, log: server.log.slice() };
+      if (!workers) continue;
+      // Each repeat start in a new tab, as a player opens the game again.
+      out.repeat = [];
+      for (let i = 0; i < repeats; ++i) {
+        const page = await p.context.newPage();
+        await p.page.close();
+        p.page = page;
+        out.repeat.push(await timedStart(page, url));
+      }
+      out.repeatLog = server.log.slice(out.withWorker.log.length);
+    } finally {
+      await p.close();
+      server.closeAllConnections();
+      server.close();
+    }
+  }
+  return out;
+}
+
+export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

@@ -18,6 +18,7 @@ namespace {
 struct State {
     std::unique_ptr<Mixer> mixer;
     SDL_AudioDeviceID device = 0;
+    bool webOutput = false;
     bool soundOn = true;
     bool forcedMute = false;
     bool warned = false;
@@ -84,8 +85,17 @@ SDL_AudioDeviceID TryOpen(Mixer& mixer, std::string& error) {
 }
 
 // Opens the default output as float stereo at the mixer's rate; SDL converts
-// when the hardware wants another format.
+// when the hardware wants another format. A browser plays through the
+// page's AudioWorklet instead: SDL's output there is fed from the page's
+// main thread, so every long frame would cut the sound.
 SDL_AudioDeviceID OpenDevice(Mixer& mixer) {
+#ifdef __EMSCRIPTEN__
+    if (web::OpenOutput(mixer)) {
+        S().webOutput = true;
+        web::WatchAudioContext();
+        return 0;
+    }
+#endif
     std::string error;
     const SDL_AudioDeviceID id = TryOpen(mixer, error);
     if (id == 0) {
@@ -108,6 +118,10 @@ void Audio::Start(Output output, int sampleRate) {
 }
 
 void Audio::Stop() {
+    if (S().webOutput) {
+        web::CloseOutput();
+        S().webOutput = false;
+    }
     if (S().device) {
         SDL_CloseAudioDevice(S().device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -117,7 +131,11 @@ void Audio::Stop() {
 }
 
 Mixer* Audio::mixer() { return S().mixer.get(); }
-bool Audio::deviceOpen() { return S().device != 0; }
+bool Audio::deviceOpen() { return S().device != 0 || S().webOutput; }
+
+void Audio::Feed() {
+    if (S().webOutput) web::FeedOutput();
+}
 
 void Audio::SetSoundOn(bool on) {
     S().soundOn = on;

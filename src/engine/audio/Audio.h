@@ -27,6 +27,9 @@ public:
 
     static Mixer* mixer();
     static bool deviceOpen();
+    // Once a frame: an output fed by the game (the browser's) gets what it
+    // needs until the next frame.
+    static void Feed();
 
     static void SetSoundOn(bool on);
     static void SetForcedMute(bool mute);

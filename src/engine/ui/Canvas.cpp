@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,9 +15,20 @@ struct LayoutFrame {
     Rect clip;
 };
 
+Rect Canvas::SafeArea(Vec2 screen) {
+    const Screen::Insets& in = Screen::safeInsets();
+    // Insets over a quarter of a side are a page's mistake.
+    const float l = std::clamp(in.left, 0.0f, screen.x * 0.25f);
+    const float r = std::clamp(in.right, 0.0f, screen.x * 0.25f);
+    const float b = std::clamp(in.bottom, 0.0f, screen.y * 0.25f);
+    const float t = std::clamp(in.top, 0.0f, screen.y * 0.25f);
+    return {{l, b}, {screen.x - r, screen.y - t}};
+}
+
 float Canvas::ScaleFactor(Vec2 screen) const {
+    const Vec2 area = SafeArea(screen).size();
     return std::max(1e-4f,
-                    std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y));
+                    std::min(area.x / referenceResolution.x, area.y / referenceResolution.y));
 }
 
 static Rect ScreenBounds(const RectTransform& rt) {
@@ -54,10 +66,11 @@ void Canvas::LayoutChildren(Transform* parent, const Rect& rect, const LayoutFra
 void Canvas::Layout(Vec2 screen) {
     _drawOrder.clear();
     const float k = ScaleFactor(screen);
-    const Vec2 size = screen / k;
+    const Rect area = SafeArea(screen);
+    const Vec2 size = area.size() / k;
     glm::mat3 toScreen(1);
     toScreen[0][0] = toScreen[1][1] = k;
-    toScreen[2] = glm::vec3(screen * 0.5f, 1);
+    toScreen[2] = glm::vec3(area.center(), 1);
     if (auto* own = gameObject()->GetComponent<RectTransform>()) own->ApplyRoot(size, toScreen);
     LayoutChildren(transform(), {-size * 0.5f, size * 0.5f}, {toScreen, false, {}});
 }

@@ -1,0 +1,138 @@
+// A player who leaves mid-level comes back to the sub-level reached, with
+// its score and the checkpoints passed, in the real scene: one session
+// plays, a second one on the same store starts as after a reload.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
+#include "game/GameMgr.h"
+#include "game/GameSystem.h"
+#include "game/LevelMgr.h"
+#include "maze/Maze.h"
+#include "progression/ProgressPanelV2.h"
+#include "session/GameSession.h"
+#include "storage/LongValue.h"
+
+using engine::Preferences;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct Played {
+    GameSession session;
+    Played() {
+        engine::PublisherService::ResetForTests();
+        session.Start();
+        session.Frame(kFrame);
+        session.gameSystem()->StartLevel();
+    }
+    GameMgr* game() { return session.gameMgr(); }
+    LevelMgr* levels() { return session.levelMgr(); }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);
+    }
+    // Ends the current sub-level as its last balls would, and waits out the
+    // glide to the next maze.
+    void PassSubLevel() {
+        game()->CurrentMaze()->Complete();
+        Run(1.5f);
+    }
+    float cameraY() { return session.scene().FindWithTag("MainCamera")->transform()->position().y; }
+};
+
+struct LevelResume : ::testing::Test {
+    std::string path = ::testing::TempDir() + "level_resume_test.db";
+    void SetUp() override {
+        std::remove(path.c_str());
+        Preferences::Open(path);
+    }
+    void TearDown() override {
+        Preferences::Close();
+        std::remove(path.c_str());
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelResume, ComesBackAtTheSubLevelReachedWithItsScore) {
+    // level, sub-levels passed before leaving, offset between mazes
+    const struct {
+        int level;
+        int passed;
+        float offset;
+    } cases[] = {{1, 1, 36}, {3, 2, 36}, {20, 1, 70}};
+    for (const auto& c : cases) {
+        Preferences::WriteInt("Level", c.level);
+        std::int64_t score = 0, levelScore = 0;
+        {
+            Played before;
+            before.session.gameSystem()->HandleDelta(0.001f);
+            before.levels()->AddScore(1234);
+            for (int k = 0; k < c.passed; ++k) before.PassSubLevel();
+            ASSERT_EQ(before.game()->curMaze(), c.passed) << c.level;
+            score = before.levels()->GetScore();
+            levelScore = before.levels()->GetLevelScore();
+            before.levels()->AddScore(77);  // scored in the sub-level left: played again
+        }
+        Played after;
+        EXPECT_EQ(after.levels()->GetLevel(), c.level);
+        EXPECT_EQ(after.game()->curMaze(), c.passed) << c.level;
+        EXPECT_EQ(after.levels()->GetProgress(), c.passed);
+        EXPECT_EQ(after.levels()->GetScore(), score);
+        EXPECT_EQ(after.levels()->GetLevelScore(), levelScore);
+        EXPECT_NEAR(after.cameraY(), 5 - c.offset * c.passed, 1e-3);
+        EXPECT_TRUE(after.game()->CurrentMaze()->IsActive());
+        EXPECT_GT(after.game()->CurrentMaze()->GetTotalBalls(), 0);
+        EXPECT_TRUE(after.game()->mazes[0]->ballsList.empty() || c.passed == 0)
+            << "the mazes behind hold no balls";
+        EXPECT_EQ(after.levels()->progressPanelV2->progress(), c.passed) << "checkpoints passed";
+    }
+}
+
+TEST_F(LevelResume, APassedLevelOrAnOlderStoreStartsAtTheFirstMaze) {
+    Preferences::WriteInt("Level", 4);
+    {
+        Played level;
+        for (int k = 0; k < 3; ++k) level.PassSubLevel();
+        level.Run(0.3f);
+        ASSERT_EQ(level.levels()->GetLevel(), 5);
+    }
+    {
+        Played next;
+        EXPECT_EQ(next.levels()->GetLevel(), 5);
+        EXPECT_EQ(next.game()->curMaze(), 0) << "the level passed leaves nothing to come back to";
+        EXPECT_EQ(next.levels()->GetScore(), 0);
+    }
+    // A store of an older build: its level and best score, no place in a level.
+    Preferences::Close();
+    std::remove(path.c_str());
+    Preferences::Open(path);
+    Preferences::WriteInt("Level", 6);
+    Preferences::WriteInt("BestScore", 900);
+    Played older;
+    EXPECT_EQ(older.levels()->GetLevel(), 6);
+    EXPECT_EQ(older.levels()->GetBestScore(), 900);
+    EXPECT_EQ(older.game()->curMaze(), 0);
+}
+
+TEST_F(LevelResume, APlaceSavedForAnotherLevelOrOutOfRangeIsIgnored) {
+    const struct {
+        int storedLevel;
+        int passed;
+        std::int64_t score;
+    } cases[] = {{8, 1, 50}, {7, 3, 50}, {7, 0, 50}, {7, 1, -5}};
+    for (const auto& c : cases) {
+        Preferences::WriteInt("Level", 7);
+        Preferences::WriteInt("ResumeLevel", c.storedLevel);
+        Preferences::WriteInt("ResumePassed", c.passed);
+        storage::WriteLong("ResumeScore", c.score);
+        storage::WriteLong("ResumeLevelScore", 0);
+        Played p;
+        EXPECT_EQ(p.game()->curMaze(), 0) << c.storedLevel << " " << c.passed << " " << c.score;
+        EXPECT_EQ(p.levels()->GetScore(), 0);
+    }
+}
