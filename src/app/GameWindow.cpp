@@ -1,6 +1,7 @@
 #include "app/GameWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "assembly/SampleScene.h"
@@ -50,6 +51,8 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     if (!_target.Create(w, h, kSamples, _window.colorFormat()))
         return Fail("no framebuffer of " + std::to_string(w) + "x" + std::to_string(h));
     if (!_renderer.Init(error)) return Fail(error);
+    // A picture is drawn whole unless the flag asks otherwise.
+    _drawScale.fixed = o.drawScale > 0 ? o.drawScale : offscreen ? 1.0f : 0.0f;
     auto font = Font::LoadDefault(error);
     if (!font) return Fail("font: " + error);
     Font::SetDefault(std::move(font));
@@ -95,6 +98,24 @@ void GameWindow::FitFrame() {
     Screen::SetSize(_target.width(), _target.height());
 }
 
+// The floor is half the window's own pixels (CSS pixels in the browser), so
+// a dense screen may drop further below its device pixels than a plain one.
+engine::FrameTarget* GameWindow::SceneTarget() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window.sdl(), &ww, &wh);
+    const int fw = std::max(1, _target.width()), fh = std::max(1, _target.height());
+    _drawScale.floor = std::min(1.0f, 0.5f * static_cast<float>(ww) / static_cast<float>(fw));
+    const float share = _drawScale.share();
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(fw) * share)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(fh) * share)));
+    if (w >= fw && h >= fh) return nullptr;
+    if (_sceneTarget.framebuffer() == 0 || _sceneTarget.width() != w ||
+        _sceneTarget.height() != h) {
+        if (!_sceneTarget.Create(w, h, 1, _window.colorFormat())) return nullptr;
+    }
+    return &_sceneTarget;
+}
+
 void GameWindow::PumpEvents() {
     const Letterbox box = _window.LetterboxFor(_target.width(), _target.height());
     SDL_Event e;
@@ -117,7 +138,8 @@ void GameWindow::Step(float dt, bool draw) {
     _session.Frame(dt);
     FollowTextInput();
     if (!draw) return;
-    _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
+    _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer(),
+                     SceneTarget());
 }
 
 void GameWindow::SetAutoplay(bool on) {
@@ -132,6 +154,8 @@ bool GameWindow::Frame() {
     const float dt =
         static_cast<float>(now - _lastTicks) / static_cast<float>(SDL_GetPerformanceFrequency());
     _lastTicks = now;
+    const int fps = scene().targetFrameRate;
+    _drawScale.Frame(dt, 1.0f / static_cast<float>(fps > 0 ? fps : 60));
     Step(dt, true);
     _window.Present(_target);
     ++_frames;
