@@ -17,12 +17,14 @@ using namespace engine;
 
 namespace {
 
-// Multisampling: smooth edges for a quarter more time under the software renderer.
+// Multisampling: smooth edges, for half again of a frame under the software
+// renderer (the drawing scale lets it go first when frames run long).
+constexpr int kSamples = 4;
 #ifdef __EMSCRIPTEN__
 // The browser draws at the screen's device pixels, fine enough without it.
-constexpr int kSamples = 1;
+constexpr bool kMultisampling = false;
 #else
-constexpr int kSamples = 4;
+constexpr bool kMultisampling = true;
 #endif
 
 int Fail(const std::string& line) {
@@ -48,11 +50,12 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     if (!_window.Open(wo, error)) return Fail(error);
     int w = o.width, h = o.height;
     if (!offscreen) _window.DrawableSize(w, h);
-    if (!_target.Create(w, h, kSamples, _window.colorFormat()))
-        return Fail("no framebuffer of " + std::to_string(w) + "x" + std::to_string(h));
-    if (!_renderer.Init(error)) return Fail(error);
+    _drawScale.multisampling = kMultisampling;
     // A picture is drawn whole unless the flag asks otherwise.
     _drawScale.fixed = o.drawScale > 0 ? o.drawScale : offscreen ? 1.0f : 0.0f;
+    if (!_target.Create(w, h, _drawScale.multisample() ? kSamples : 1, _window.colorFormat()))
+        return Fail("no framebuffer of " + std::to_string(w) + "x" + std::to_string(h));
+    if (!_renderer.Init(error)) return Fail(error);
     auto font = Font::LoadDefault(error);
     if (!font) return Fail("font: " + error);
     Font::SetDefault(std::move(font));
@@ -88,12 +91,13 @@ void GameWindow::FitFrame() {
     } else if (!_offscreen) {
         _window.DrawableSize(w, h);
     }
-    if (w == _target.width() && h == _target.height()) return;
+    const int samples = _drawScale.multisample() ? kSamples : 1;
+    if (w == _target.width() && h == _target.height() && samples == _target.samples()) return;
     // A failed resize keeps drawing at the old size rather than at none.
-    const int oldW = _target.width(), oldH = _target.height();
-    if (!_target.Resize(w, h)) {
+    const int oldW = _target.width(), oldH = _target.height(), oldSamples = _target.samples();
+    if (!_target.Create(w, h, samples, _window.colorFormat())) {
         std::fprintf(stderr, "mazegame: no framebuffer of %dx%d\n", w, h);
-        _target.Resize(oldW, oldH);
+        _target.Create(oldW, oldH, oldSamples, _window.colorFormat());
     }
     Screen::SetSize(_target.width(), _target.height());
 }

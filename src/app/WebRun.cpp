@@ -108,7 +108,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
                   "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"window\":[%d,%d],"
                   "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
                   "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
-                  "\"dragging\":%s,\"ready\":%s,\"drawScale\":%.3f}",
+                  "\"dragging\":%s,\"ready\":%s,\"drawScale\":%.3f,\"fixedTime\":%.3f}",
                   system ? StateName(system->GetGameState()) : "none",
                   levels ? levels->GetLevel() : 0,
                   levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
@@ -118,7 +118,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
                   g_running ? "true" : "false", field ? "true" : "false", mgr ? mgr->curMaze() : -1,
                   mgr && mgr->isInTransition() ? "true" : "false", engine::Input::touchCount(),
                   touch && touch->isTouchDown() ? "true" : "false",
-                  touch && touch->ready() ? "true" : "false", g_game->drawShare());
+                  touch && touch->ready() ? "true" : "false", g_game->drawShare(),
+                  g_game->clock().fixedTime());
     g_state = buf;
     return g_state.c_str();
 }

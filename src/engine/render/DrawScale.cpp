@@ -15,7 +15,15 @@ constexpr float kLargestDrop = 0.75f;
 constexpr float kSmallestDrop = 0.94f;
 constexpr float kSoonAfterRaise = 3;  // a fall this soon blames the raise
 constexpr float kLongestBackoff = 64;
+constexpr float kMultisampleLevel = 1.06f;  // the step above full resolution
 }  // namespace
+
+bool DrawScale::multisample() const {
+    if (!multisampling) return false;
+    return fixed > 0 ? fixed >= 1 : _multisample && _share >= 1;
+}
+
+float DrawScale::Level() const { return multisample() ? kMultisampleLevel : share(); }
 
 float DrawScale::share() const {
     const float lowest = std::clamp(floor, 0.05f, 1.0f);
@@ -44,23 +52,32 @@ void DrawScale::Lower(float mean, float budget) {
     _goodTime = 0;
     const float before = share();
     if (_sinceRaise < kSoonAfterRaise) {
-        _blockedFrom = before;
+        _blockedFrom = Level();
         _blockedFor = _backoff;
         _backoff = std::min(_backoff * 2, kLongestBackoff);
     }
+    if (multisample()) {
+        _multisample = false;
+        return;
+    }
+    _multisample = false;
     const float drop = std::clamp(std::sqrt(budget / mean), kLargestDrop, kSmallestDrop);
     _share = std::max(floor, before * drop);
 }
 
 void DrawScale::Raise() {
     _goodTime = 0;
-    const float next = std::min(1.0f, share() * kRaiseStep);
-    if (next == share()) {
-        _backoff = 4;  // at full resolution with room: forgive old falls
+    const bool top = share() >= 1 && (multisample() || !multisampling);
+    if (top) {
+        _backoff = 4;  // at the top with room: forgive old falls
         return;
     }
+    const float next = share() >= 1 ? kMultisampleLevel : std::min(1.0f, share() * kRaiseStep);
     if (_blockedFor > 0 && next >= _blockedFrom * 0.999f) return;
-    _share = next;
+    if (next > 1)
+        _multisample = true;
+    else
+        _share = next;
     _sinceRaise = 0;
 }
 
