@@ -5,7 +5,8 @@
 # Each binary plays level 1, then the boss level 20 with 500 balls, turned by
 # the solver for N frames (default 600) at WxH (default 540x1170); pairs
 # alternate, binary by binary. Printed: the game's own line (frames, fps,
-# game time against real time, drawing scale at the end).
+# physics time against real time, drawing scale at the end), or for a build
+# without it the frames over the whole run's time.
 set -euo pipefail
 size=540x1170 frames=600 extra=()
 while [ $# -gt 0 ]; do
@@ -36,8 +37,11 @@ for scene in "1 0 level 1" "20 360 boss level 20, 500 balls"; do
   for game in "$@"; do
     rm -f "$work/p.db"
     store "$work/p.db" "$level" "$balls"
+    start=$(date +%s.%N)
     line=$(DISPLAY=$display SDL_VIDEODRIVER=x11 "$game" --prefs "$work/p.db" --show "play:$level" \
-      --autoplay --mute --size "$size" --frames "$frames" "${extra[@]}" | grep '^window:')
-    echo "$game  $size  $name: $line"
+      --autoplay --mute --size "$size" --frames "$frames" "${extra[@]}" | grep '^window:' || true)
+    # A build without the game's own line: frames over the whole run, start-up included.
+    whole=$(echo "$start $(date +%s.%N) $frames" | awk '{printf "%.1f fps over the whole run", $3 / ($2 - $1)}')
+    echo "$game  $size  $name: ${line:-$whole}"
   done
 done
