@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/HeadlessRun.h"
 #include "app/StopSignal.h"
@@ -10,6 +12,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
+#include "session/ReplayFile.h"
+#include "session/ReplayPlayer.h"
 #include "testbed/DemoScene.h"
 #include "tools/DrawMaze.h"
 #include "tools/Sweep.h"
@@ -25,7 +29,33 @@ void ConfigureServices(const Options& o) {
     engine::PublisherService::Configure(settings);
 }
 
+// The header decides what is played and from which stored values; the flags
+// only where (window, headless, a screenshot).
+int RunReplay(Options o) {
+    std::string why;
+    std::optional<ReplayFile> file = ReplayFile::Load(o.replay, why);
+    ReplayPlayer player;
+    if (!file || !player.Open(std::move(*file), why)) {
+        std::fprintf(stderr, "mazegame: --replay %s: %s\n", o.replay.c_str(), why.c_str());
+        return 2;
+    }
+    player.ApplyHeader();
+    RegisterSampleScene();
+    o.width = player.header().width;
+    o.height = player.header().height;
+    o.device = player.header().device;
+    if (!o.screenshot.empty()) return RunScreenshot(o, &player);
+    if (o.headless) return RunReplayHeadless(player);
+#ifdef __EMSCRIPTEN__
+    std::fprintf(stderr, "mazegame: --replay: replays play on the desktop build\n");
+    return 2;
+#else
+    return RunWindow(o, &player);
+#endif
+}
+
 int RunMode(const Options& o) {
+    if (!o.replay.empty()) return RunReplay(o);
     const bool oneMaze = o.level > 0;
     // A single maze, or a screen opened for a picture, never touches the
     // player's saved progress unless a store is named.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -48,9 +49,18 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<unsigned 
     return std::fclose(f) == 0 && written && flushed;
 }
 
-int RunWindow(const Options& o) {
+// One frame in eight stalls for a random time up to `longest` seconds.
+void Hitch(float longest, std::mt19937& random) {
+    if (longest <= 0 || random() % 8 != 0) return;
+    std::uniform_real_distribution<float> stall(0, longest);
+    SDL_Delay(static_cast<Uint32>(stall(random) * 1000));
+}
+
+int RunWindow(const Options& o, ReplayPlayer* replay) {
     auto app = std::make_unique<GameWindow>();
+    app->SetReplay(replay);
     if (int status = app->Open(o, false)) return status;
+    std::mt19937 random(std::random_device{}());
     const std::uint64_t begin = SDL_GetPerformanceCounter();
     int frames = 0;
     while (!StopRequested()) {
@@ -58,6 +68,7 @@ int RunWindow(const Options& o) {
         if (!app->Frame()) break;
         ++frames;
         Pace(start, app->scene().targetFrameRate);
+        Hitch(o.hitches, random);
     }
     // A counted run says how it went: frame rate, and the physics' time
     // against real time (below it, the game plays in slow motion).
@@ -69,19 +80,41 @@ int RunWindow(const Options& o) {
             frames, wall, frames / std::max(wall, 1e-9), app->clock().fixedTime(),
             app->drawShare());
     }
+    if (int status = app->Close()) return status;
     return StopRequested() ? 128 + StopRequested() : 0;
 }
 
-int RunScreenshot(const Options& o) {
+// A replay's own frames until its game time reaches --at; false when it
+// ends or diverges first.
+bool StepReplayTo(GameWindow& app, float at) {
+    while (!app.replayOver() && app.clock().time() + 1e-6 < at) app.Step(0, false);
+    if (app.replayOver()) {
+        std::fprintf(stderr, "mazegame: the replay ends at %.2f s, before --at\n",
+                     app.clock().time());
+        return false;
+    }
+    app.Draw();
+    return true;
+}
+
+int RunScreenshot(const Options& o, ReplayPlayer* replay) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto app = std::make_unique<GameWindow>();
+    app->SetReplay(replay);
     if (int status = app->Open(o, true)) return status;
-    const int frames = std::max(1, static_cast<int>(std::ceil(o.at / kShotFrameTime - 1e-4f)));
-    for (int i = 1; i < frames; ++i) {
-        if (StopRequested()) return 128 + StopRequested();
-        app->Step(kShotFrameTime, false);
+    if (replay) {
+        if (!StepReplayTo(*app, o.at)) {
+            app->Close();
+            return 1;
+        }
+    } else {
+        const int frames = std::max(1, static_cast<int>(std::ceil(o.at / kShotFrameTime - 1e-4f)));
+        for (int i = 1; i < frames; ++i) {
+            if (StopRequested()) return 128 + StopRequested();
+            app->Step(kShotFrameTime, false);
+        }
+        app->Step(kShotFrameTime, true);
     }
-    app->Step(kShotFrameTime, true);
     // Read before any swap: the offscreen driver's back buffer is undefined after it.
     const auto pixels = app->target().ReadPixels();
     if (!WritePng(o.screenshot, app->target().width(), app->target().height(), pixels)) {
@@ -95,5 +128,5 @@ int RunScreenshot(const Options& o) {
         o.screenshot.c_str(), app->target().width(), app->target().height(), app->clock().time(),
         app->window().glVersion().c_str(), s.drawCalls, s.instances, s.triangles,
         s.shadowTriangles);
-    return 0;
+    return app->Close();
 }

@@ -1,6 +1,7 @@
 #include "session/GameSession.h"
 
 #include "assembly/SampleScene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameMgr.h"
@@ -26,9 +27,13 @@ void GameSession::Start() {
 }
 
 void GameSession::Frame(float dt) {
-    _scene->Frame(dt);
-    engine::PublisherService::Tick(_clock.deltaTime());
-    engine::LeaderboardService::Tick();
+    const int ticks = _scene->StepsFor(dt);
+    for (int i = 0; i < ticks; ++i) {
+        _scene->Tick();
+        engine::PublisherService::Tick(_clock.deltaTime());
+        engine::LeaderboardService::Tick();
+        engine::Input::EndTick();
+    }
 }
 
 GameSystem* GameSession::gameSystem() const { return GameSystem::Find(*_scene); }

@@ -53,10 +53,21 @@ struct Conflict {
     std::function<bool(const Options&)> both;
 };
 
+bool Both(const std::string& a, const std::string& b) { return !a.empty() && !b.empty(); }
+
 const std::vector<Conflict>& Conflicts() {
     static const std::vector<Conflict> conflicts = {
         {"--scene", "--headless", [](const Options& o) { return !o.scene.empty() && o.headless; }},
         {"--show", "--headless", [](const Options& o) { return !o.show.empty() && o.headless; }},
+        {"--record", "--replay", [](const Options& o) { return Both(o.record, o.replay); }},
+        {"--record", "--show", [](const Options& o) { return Both(o.record, o.show); }},
+        {"--replay", "--show", [](const Options& o) { return Both(o.replay, o.show); }},
+        {"--replay", "--cohort", [](const Options& o) { return !o.replay.empty() && o.cohort; }},
+        {"--replay", "--level", [](const Options& o) { return !o.replay.empty() && o.level > 0; }},
+        {"--replay", "--levels",
+         [](const Options& o) { return !o.replay.empty() && o.levelFrom > 0; }},
+        {"--replay", "--autoplay",
+         [](const Options& o) { return !o.replay.empty() && o.autoplay; }},
     };
     return conflicts;
 }
@@ -133,6 +144,17 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) {
              return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},
+        {"--record", "FILE", "write a replay of this run (window, headless, --level) to FILE",
+         [](Options& o, const std::string& v) { return (o.record = v), !v.empty(); }},
+        {"--replay", "FILE",
+         "play a replay back (in the window, --headless, or into --screenshot at --at)",
+         [](Options& o, const std::string& v) { return (o.replay = v), !v.empty(); }},
+        {"--hitches", "SECONDS",
+         "window: stall a random frame now and then, up to SECONDS (0 to 1): a slow frame "
+         "must change nothing",
+         [](Options& o, const std::string& v) { return FloatIn(v, o.hitches, 0, 1); }},
+        {"--keep-replays", "DIR", "--sweep: keep the replay of each maze in DIR",
+         [](Options& o, const std::string& v) { return (o.keepReplays = v), !v.empty(); }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
     };

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <limits>
 #include <regex>
 
@@ -66,6 +67,11 @@ Worker Start(const std::string& program, const Job& job, const Options& o) {
     if (o.cohort) {
         args.push_back("--cohort");
         args.push_back(*o.cohort);
+    }
+    if (!o.keepReplays.empty()) {
+        args.push_back("--record");
+        args.push_back(o.keepReplays + "/" + std::to_string(job.level) + "-" +
+                       std::to_string(job.sublevel) + ".replay");
     }
     int fds[2];
     Worker w;
@@ -197,6 +203,12 @@ std::string FormatResult(const MazeResult& r) {
 }
 
 int RunSweep(const Options& o) {
+    std::error_code made;
+    if (!o.keepReplays.empty() && !std::filesystem::create_directories(o.keepReplays, made) &&
+        made) {
+        std::fprintf(stderr, "mazegame: --keep-replays: cannot make %s\n", o.keepReplays.c_str());
+        return 2;
+    }
     // Boss mazes take longest: they start first so that none is left alone
     // at the end.
     std::deque<Job> queue;

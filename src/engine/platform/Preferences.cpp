@@ -548,6 +548,14 @@ void Preferences::WriteInt(const std::string& key, int value) {
     StepWrite(g_store.putInt, key);
 }
 
+std::map<std::string, int> Preferences::AllInts() {
+    return {g_store.ints.begin(), g_store.ints.end()};
+}
+
+std::map<std::string, std::string> Preferences::AllTexts() {
+    return {g_store.texts.begin(), g_store.texts.end()};
+}
+
 std::optional<std::string> Preferences::ReadText(const std::string& key) {
     auto it = g_store.texts.find(key);
     if (it == g_store.texts.end()) return std::nullopt;

@@ -19,6 +19,7 @@
 //
 // Texts are kept in a table of their own for the platform services (the
 // cohort text); the game itself stores only ints.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,9 @@ public:
     static std::optional<std::string> ReadText(const std::string& key);
     static void WriteText(const std::string& key, const std::string& value);
     static void RemoveText(const std::string& key);
+    // Every entry held, by key (the values a replay starts from).
+    static std::map<std::string, int> AllInts();
+    static std::map<std::string, std::string> AllTexts();
 
     // Groups the writes made while it lives into one commit.
     class Transaction {
