@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/HeadlessRun.h"
-#include "app/StopSignal.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
 #include "assembly/SampleScene.h"
@@ -27,6 +26,24 @@ void ConfigureServices(const Options& o) {
     if (o.headless) settings.unattendedWatch = o.adOutcome == "watched";
     settings.echoEvents = o.events;
     engine::PublisherService::Configure(settings);
+}
+
+// A single maze and a scene other than the game's never touch a store; a
+// screen opened for a picture plays on a copy of the named store (or on
+// none), never writing it.
+void OpenStore(const Options& o) {
+    using engine::Preferences;
+    const bool otherScene = !o.scene.empty() && o.scene != kSampleScene;
+    if (o.level > 0 || otherScene || (!o.show.empty() && o.prefs.empty()))
+        return Preferences::Open(":memory:");
+    if (!o.show.empty()) return Preferences::OpenCopy(o.prefs);
+    if (!o.prefs.empty()) return Preferences::Open(o.prefs);
+    const std::string path = Preferences::DefaultPath();
+    if (path.empty())
+        std::fprintf(stderr,
+                     "mazegame: no home folder for the saved progress (HOME unset), progress is "
+                     "kept for this session only\n");
+    Preferences::Open(path.empty() ? ":memory:" : path);
 }
 
 // The header decides what is played and from which stored values; the flags
@@ -56,18 +73,12 @@ int RunReplay(Options o) {
 
 int RunMode(const Options& o) {
     if (!o.replay.empty()) return RunReplay(o);
-    const bool oneMaze = o.level > 0;
-    // A single maze, or a screen opened for a picture, never touches the
-    // player's saved progress unless a store is named.
-    const bool scratch = oneMaze || (!o.show.empty() && o.prefs.empty());
-    engine::Preferences::Open(scratch           ? ":memory:"
-                              : o.prefs.empty() ? engine::Preferences::DefaultPath()
-                                                : o.prefs);
+    OpenStore(o);
     ConfigureServices(o);
     RegisterSampleScene();
     RegisterDemoScene();
     if (!o.screenshot.empty()) return RunScreenshot(o);
-    if (oneMaze) return RunOneMaze(o);
+    if (o.level > 0) return RunOneMaze(o);
     if (o.headless) return RunHeadlessGame(o);
 #ifdef __EMSCRIPTEN__
     return RunBrowser(o);
@@ -91,7 +102,6 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
             return 2;
         }
-    InstallStopSignals();
     const int status = RunMode(o);
 #ifndef __EMSCRIPTEN__
     // The browser keeps running the game after this returns. The audio

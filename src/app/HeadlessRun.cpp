@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "app/StopSignal.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LeakWatch.h"
 #include "autoplay/Solver.h"
@@ -23,6 +22,7 @@
 #include "session/GameSession.h"
 #include "session/ReplayPlayer.h"
 #include "session/ReplayRecorder.h"
+#include "session/StopSignal.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 

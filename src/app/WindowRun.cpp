@@ -13,7 +13,8 @@
 #include <stb_image_write.h>
 
 #include "app/GameWindow.h"
-#include "app/StopSignal.h"
+#include "engine/platform/OutputFile.h"
+#include "session/StopSignal.h"
 
 namespace {
 
@@ -29,9 +30,8 @@ void Pace(std::uint64_t frameStart, int targetFps) {
 }
 
 void AppendBytes(void* out, void* data, int size) {
-    auto& into = *static_cast<std::vector<unsigned char>*>(out);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    into.insert(into.end(), bytes, bytes + size);
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                           static_cast<size_t>(size));
 }
 
 }  // namespace
@@ -39,14 +39,10 @@ void AppendBytes(void* out, void* data, int size) {
 // Encoded in memory and written here, so that a short write or a failed
 // close (a full disk) is seen: the library's own file writer ignores both.
 bool WritePng(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba) {
-    std::vector<unsigned char> png;
+    std::string png;
     if (!stbi_write_png_to_func(AppendBytes, &png, w, h, 4, rgba.data(), w * 4) || png.empty())
         return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    const bool flushed = std::fflush(f) == 0;
-    return std::fclose(f) == 0 && written && flushed;
+    return engine::WriteWholeFile(path, png);
 }
 
 // One frame in eight stalls for a random time up to `longest` seconds.

@@ -3,6 +3,7 @@
 #include "assembly/SampleScene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LeaderboardService.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
@@ -34,6 +35,7 @@ void GameSession::Frame(float dt) {
         engine::LeaderboardService::Tick();
         engine::Input::EndTick();
     }
+    engine::Preferences::Tick();
 }
 
 GameSystem* GameSession::gameSystem() const { return GameSystem::Find(*_scene); }

@@ -59,6 +59,15 @@ const std::vector<Conflict>& Conflicts() {
     static const std::vector<Conflict> conflicts = {
         {"--scene", "--headless", [](const Options& o) { return !o.scene.empty() && o.headless; }},
         {"--show", "--headless", [](const Options& o) { return !o.show.empty() && o.headless; }},
+        // Flags a mode would ignore without a word.
+        {"--sweep", "--screenshot",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.screenshot.empty(); }},
+        {"--sweep", "--headless", [](const Options& o) { return o.sweepFrom > 0 && o.headless; }},
+        {"--sweep", "--fullscreen",
+         [](const Options& o) { return o.sweepFrom > 0 && o.fullscreen; }},
+        {"--sweep", "--prefs",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.prefs.empty(); }},
+        {"--level", "--prefs", [](const Options& o) { return o.level > 0 && !o.prefs.empty(); }},
         {"--record", "--replay", [](const Options& o) { return Both(o.record, o.replay); }},
         {"--record", "--show", [](const Options& o) { return Both(o.record, o.show); }},
         {"--replay", "--show", [](const Options& o) { return Both(o.replay, o.show); }},
@@ -131,7 +140,7 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
         {"--show", "SCREEN[:LEVEL]",
          "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
-         "in memory unless --prefs",
+         "in memory, from a copy of --prefs's store if named (never written)",
          [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
         {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
          [](Options& o, const std::string& v) {
@@ -140,7 +149,9 @@ const std::vector<Flag>& Flags() {
          }},
         {"--jobs", "N", "worker processes of --sweep, 1 to 256 (default 6)",
          [](Options& o, const std::string& v) { return IntIn(v, o.jobs, 1, 256); }},
-        {"--limit", "SECONDS", "simulated seconds a maze of --sweep may take (default 300)",
+        {"--limit", "SECONDS",
+         "simulated seconds a maze of --sweep may take (default 300); its worker is ended after as "
+         "many wall-clock seconds plus 10",
          [](Options& o, const std::string& v) {
              return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},
