@@ -1,10 +1,13 @@
 // Frame rate of browser builds side by side, as the phone plays (a tool,
-// not a test): node web/bench.mjs [DIR...] [--seconds S] [--scale K].
-// Each build directory (default build-web) is served in turn and played at
-// 390x844: level 1, then the boss level 20 with 500 balls, each while a
-// finger circles slowly, measured in the page for S seconds (default 10).
-// Printed: frames per second and the mean time of the game's own frame
-// callback.
+// not a test): node web/bench.mjs [DIR...] [--seconds S] [--scale K]
+// [--draw-scale SHARE]. Each build directory (default build-web) is served
+// in turn and played at 390x844 with devicePixelRatio K: level 1, then the
+// boss level 20 with 500 balls, each while a finger circles slowly,
+// measured in the page for S seconds (default 10). --draw-scale fixes the
+// 3D scene's share of full resolution (default: it follows the frame rate).
+// Printed: frames per second, the mean time of the game's own frame
+// callback, the physics' time against real time, and the drawing scale at
+// the end.
 // With --start N: the start instead, N rounds alternating the builds: bytes
 // of a first visit (the page alone, and with its service worker), and ms
 // from the navigation to the loading card and to the game being ready, on a
@@ -22,11 +25,13 @@ const option = (name, fallback) => {
   return v;
 };
 const seconds = option('--seconds', 10), scale = option('--scale', 1), startRounds = option('--start', 0);
+const drawScale = option('--draw-scale', 0);
+const query = drawScale > 0 ? `?draw-scale=${drawScale}` : '';
 const dirs = args.length ? args : [out];
 
 async function play(dir, level, ballsAdded) {
   const server = await serve(dir);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const url = `http://127.0.0.1:${server.address().port}/index.html${query}`;
   const p = await openPhone({ ...phone, scale });
   try {
     await load(p.page, url);
@@ -40,12 +45,14 @@ async function play(dir, level, ballsAdded) {
     const s = await waitFor(p.page, 'the level is on the map', (v) => v.state === 'map' && v.level === level && v.start[0] >= 0, 30000);
     await tap(p, toPage(p, s, s.start));
     await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 30000);
+    const before = await state(p.page), t0 = Date.now();
     const [m] = await Promise.all([measure(p.page, seconds * 1000), (async () => {
       const end = Date.now() + seconds * 1000;
       while (Date.now() < end) await circle(p, 0.125, 10, 150, 0);
     })()]);
     const after = await state(p.page);
-    return { ...m, frame: after.size };
+    const speed = (after.fixedTime - before.fixedTime) / ((Date.now() - t0) / 1000);
+    return { ...m, frame: after.size, speed, drawScale: after.drawScale };
   } finally {
     await p.close();
     server.close();
@@ -72,5 +79,6 @@ else for (const dir of dirs)
   for (const [name, level, balls] of [['level 1', 1, 0], ['boss level 20, 500 balls', 20, 360]]) {
     const r = await play(dir, level, balls);
     console.log(`${dir}  ${phone.width}x${phone.height} at ${scale}x  ${name}: ${r.fps.toFixed(1)} fps, ` +
-      `${r.frameMs.toFixed(1)} ms game frame (frame ${r.frame.join('x')})`);
+      `${r.frameMs.toFixed(1)} ms game frame (frame ${r.frame.join('x')}), physics time ` +
+      `${(100 * r.speed).toFixed(0)} % of real time, drawing scale ${r.drawScale ?? 'none'}`);
   }

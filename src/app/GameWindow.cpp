@@ -1,6 +1,7 @@
 #include "app/GameWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
@@ -17,12 +18,14 @@ using namespace engine;
 
 namespace {
 
-// Multisampling: smooth edges for a quarter more time under the software renderer.
+// Multisampling: smooth edges, for half again of a frame under the software
+// renderer (the drawing scale lets it go first when frames run long).
+constexpr int kSamples = 4;
 #ifdef __EMSCRIPTEN__
 // The browser draws at the screen's device pixels, fine enough without it.
-constexpr int kSamples = 1;
+constexpr bool kMultisampling = false;
 #else
-constexpr int kSamples = 4;
+constexpr bool kMultisampling = true;
 #endif
 
 // In the browser every session is recorded, for the developer panel's download.
@@ -55,7 +58,10 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     if (!_window.Open(wo, error)) return Fail(error);
     int w = o.width, h = o.height;
     if (!offscreen) _window.DrawableSize(w, h);
-    if (!_target.Create(w, h, kSamples, _window.colorFormat()))
+    _drawScale.multisampling = kMultisampling;
+    // A picture is drawn whole unless the flag asks otherwise.
+    _drawScale.fixed = o.drawScale > 0 ? o.drawScale : offscreen ? 1.0f : 0.0f;
+    if (!_target.Create(w, h, _drawScale.multisample() ? kSamples : 1, _window.colorFormat()))
         return Fail("no framebuffer of " + std::to_string(w) + "x" + std::to_string(h));
     if (!_renderer.Init(error)) return Fail(error);
     auto font = Font::LoadDefault(error);
@@ -101,14 +107,33 @@ void GameWindow::FitFrame() {
     } else if (!_offscreen) {
         _window.DrawableSize(w, h);
     }
-    if (w == _target.width() && h == _target.height()) return;
+    const int samples = _drawScale.multisample() ? kSamples : 1;
+    if (w == _target.width() && h == _target.height() && samples == _target.samples()) return;
     // A failed resize keeps drawing at the old size rather than at none.
-    const int oldW = _target.width(), oldH = _target.height();
-    if (!_target.Resize(w, h)) {
+    const int oldW = _target.width(), oldH = _target.height(), oldSamples = _target.samples();
+    if (!_target.Create(w, h, samples, _window.colorFormat())) {
         std::fprintf(stderr, "mazegame: no framebuffer of %dx%d\n", w, h);
-        _target.Resize(oldW, oldH);
+        _target.Create(oldW, oldH, oldSamples, _window.colorFormat());
     }
     Screen::SetSize(_target.width(), _target.height());
+}
+
+// The floor is half the window's own pixels (CSS pixels in the browser), so
+// a dense screen may drop further below its device pixels than a plain one.
+engine::FrameTarget* GameWindow::SceneTarget() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window.sdl(), &ww, &wh);
+    const int fw = std::max(1, _target.width()), fh = std::max(1, _target.height());
+    _drawScale.floor = std::min(1.0f, 0.5f * static_cast<float>(ww) / static_cast<float>(fw));
+    const float share = _drawScale.share();
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(fw) * share)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(fh) * share)));
+    if (w >= fw && h >= fh) return nullptr;
+    if (_sceneTarget.framebuffer() == 0 || _sceneTarget.width() != w ||
+        _sceneTarget.height() != h) {
+        if (!_sceneTarget.Create(w, h, 1, _window.colorFormat())) return nullptr;
+    }
+    return &_sceneTarget;
 }
 
 void GameWindow::PumpEvents() {
@@ -162,7 +187,8 @@ void GameWindow::Step(float dt, bool draw) {
 }
 
 void GameWindow::Draw() {
-    _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
+    _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer(),
+                     SceneTarget());
 }
 
 int GameWindow::Close() {
@@ -200,6 +226,8 @@ bool GameWindow::Frame() {
     const float dt =
         static_cast<float>(now - _lastTicks) / static_cast<float>(SDL_GetPerformanceFrequency());
     _lastTicks = now;
+    const int fps = scene().targetFrameRate;
+    _drawScale.Frame(dt, 1.0f / static_cast<float>(fps > 0 ? fps : 60));
     Step(dt, true);
     _window.Present(_target);
     ++_frames;

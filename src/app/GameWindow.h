@@ -12,6 +12,7 @@
 #include "autoplay/Autopilot.h"
 #include "engine/input/ArrowKeyDrag.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/DrawScale.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -60,12 +61,16 @@ public:
     engine::FrameTarget& target() { return _target; }
     engine::Renderer& renderer() { return _renderer; }
     engine::Window& window() { return _window; }
+    // Share of the full resolution the 3D scene was last drawn at.
+    float drawShare() const { return _drawScale.share(); }
 
 private:
     void PumpEvents();
     void FollowTextInput();
     // Makes the frame (and Screen) the size it should be this frame.
     void FitFrame();
+    // The 3D scene's own target at this frame's share, or nullptr at full size.
+    engine::FrameTarget* SceneTarget();
 
     void StartRecording();
     // The replay's next frame time, or nullopt when it is over.
@@ -80,6 +85,8 @@ private:
     std::unique_ptr<PanelOpener> _opener;
     engine::Window _window;
     engine::FrameTarget _target;
+    engine::FrameTarget _sceneTarget;  // the 3D scene below full resolution
+    engine::DrawScale _drawScale;
     engine::Renderer _renderer;
     engine::ArrowKeyDrag _arrows;
     bool _offscreen = false;

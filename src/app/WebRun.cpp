@@ -177,7 +177,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
     SDL_GL_GetDrawableSize(g_game->window().sdl(), &dw, &dh);
     const engine::InputField* field = engine::InputField::focused();
     const TouchListener* touch = g_game->scene().FindObjectOfType<TouchListener>();
-    char buf[720];
+    char buf[800];
     std::snprintf(
         buf, sizeof buf,
         "{\"state\":\"%s\",\"level\":%d,\"bestScore\":%lld,\"score\":%lld,"
@@ -185,7 +185,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
         "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"window\":[%d,%d],"
         "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
         "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
-        "\"dragging\":%s,\"ready\":%s}",
+        "\"dragging\":%s,\"ready\":%s,\"drawScale\":%.3f,\"fixedTime\":%.3f}",
         system ? StateName(system->GetGameState()) : "none", levels ? levels->GetLevel() : 0,
         levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
         levels ? static_cast<long long>(levels->GetScore()) : 0LL,
@@ -195,7 +195,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
         field ? "true" : "false", mgr ? mgr->curMaze() : -1,
         mgr && mgr->isInTransition() ? "true" : "false", engine::Input::touchCount(),
         touch && touch->isTouchDown() ? "true" : "false",
-        touch && touch->ready() ? "true" : "false");
+        touch && touch->ready() ? "true" : "false", g_game->drawShare(),
+        g_game->clock().fixedTime());
     g_state = buf;
     return g_state.c_str();
 }

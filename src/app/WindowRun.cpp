@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +57,24 @@ int RunWindow(const Options& o, ReplayPlayer* replay) {
     app->SetReplay(replay);
     if (int status = app->Open(o, false)) return status;
     std::mt19937 random(std::random_device{}());
+    const std::uint64_t begin = SDL_GetPerformanceCounter();
+    int frames = 0;
     while (!StopRequested()) {
         const std::uint64_t start = SDL_GetPerformanceCounter();
         if (!app->Frame()) break;
+        ++frames;
         Pace(start, app->scene().targetFrameRate);
         Hitch(o.hitches, random);
+    }
+    // A counted run says how it went: frame rate, and the physics' time
+    // against real time (below it, the game plays in slow motion).
+    if (o.frames >= 0) {
+        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - begin) /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+        std::printf(
+            "window: %d frames in %.1f s, %.1f fps, physics time %.1f s, drawing scale %.2f\n",
+            frames, wall, frames / std::max(wall, 1e-9), app->clock().fixedTime(),
+            app->drawShare());
     }
     if (int status = app->Close()) return status;
     return StopRequested() ? 128 + StopRequested() : 0;

@@ -117,12 +117,14 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return FloatIn(v, o.at, 0, kMaxAt); }},
         {"--scene", "NAME", "run another registered scene (RenderDemo: the renderer's test scene)",
          [](Options& o, const std::string& v) { return (o.scene = v), !v.empty(); }},
-        {"--size", "WxH",
-         "window or screenshot size, 16 to 8192 each way, drawn at full resolution (default "
-         "540x960)",
+        {"--size", "WxH", "window or screenshot size, 16 to 8192 each way (default 540x960)",
          [](Options& o, const std::string& v) {
              return PairIn(v, 'x', o.width, o.height, kMinSize, kMaxSize);
          }},
+        {"--draw-scale", "SHARE",
+         "draw the 3D scene at this share of full resolution, 0.1 to 1 (default: lower while "
+         "frames run long; pictures: 1); the interface stays sharp",
+         [](Options& o, const std::string& v) { return FloatIn(v, o.drawScale, 0.1f, 1); }},
         {"--events", nullptr, "headless: print analytics events on stdout",
          [](Options& o, const std::string&) { return o.events = true; }},
         {"--ads", "ready|none", "whether simulated adverts are available",

@@ -51,4 +51,23 @@ TEST(GameWindow, TheFrameFollowsTheWindowAndThePageThroughEveryShape) {
     }
 }
 
+// A scene drawn below full resolution is stretched over the whole frame
+// under the interface: no edge left black, single-sampled throughout.
+TEST(GameWindow, ASmallerSceneFillsTheWholeFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Preferences::Open(":memory:");
+    RegisterSampleScene();
+    Options o;
+    o.autoplay = true;
+    o.width = 540;
+    o.height = 1170;
+    o.drawScale = 0.5f;
+    GameWindow app;
+    if (app.Open(o, false) != 0) GTEST_SKIP() << "no offscreen GL";
+    for (int i = 0; i < 3; ++i) app.Step(1.0f / 60, true);
+    EXPECT_FLOAT_EQ(app.drawShare(), 0.5f);
+    EXPECT_EQ(app.target().samples(), 1);
+    EXPECT_EQ(BlackEdgePixels(app.target().ReadPixels(), 540, 1170), 0);
+}
+
 }  // namespace

@@ -23,9 +23,11 @@
 // static colliders outside it) is placed anew. Poses and velocities seen
 // through the engine stay in world space. Off by default: on the boss maze
 // it steps 500 turning balls in about 0.85 of the time (0.7 at the 95th
-// percentile), but led by the solver the balls drained differently and
-// passed a wall in more runs than when carried in world space
-// (bench_physics --candidates).
+// percentile), and with Bullet's deferred broadphase pairing the game's boss
+// frame took 0.87 of the time; but over the sweep of levels 1-200 the two
+// together drained slower than today's design (532 mazes played by both:
+// boss median 165 s against 141 s, 13 never drained against 10, 350 within
+// 60 s against 357) for fewer leaks (29 against 44).
 #include <cstdint>
 #include <memory>
 #include <utility>

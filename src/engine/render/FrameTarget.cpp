@@ -78,6 +78,14 @@ void FrameTarget::ResolveTo(GLuint destination, int dw, int dh) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::ScaleTo(GLuint destination, int dw, int dh) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    DiscardAttachments(GL_READ_FRAMEBUFFER, false, true, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 std::vector<std::uint8_t> FrameTarget::ReadPixels() {
     GLuint source = _fbo;
     if (_samples > 1) {

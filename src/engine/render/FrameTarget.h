@@ -33,6 +33,10 @@ public:
     // back buffer, which must be the frame's size), then lets the driver drop
     // the frame's own buffers: nothing of them is read again.
     void ResolveTo(GLuint destination, int destWidth, int destHeight);
+    // Stretches a single-sampled frame over the whole of destination (the
+    // 3D scene drawn smaller than the picture), filtered; the frame's own
+    // depth is let go.
+    void ScaleTo(GLuint destination, int destWidth, int destHeight);
     // RGBA8 pixels of the drawn frame, top row first (as image files store
     // them). Read before ResolveTo, which lets the frame go.
     std::vector<std::uint8_t> ReadPixels();

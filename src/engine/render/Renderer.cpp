@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,7 +24,6 @@ double MsSince(ClockType::time_point t) {
 }
 
 Vec3 Linear(const Rgba& c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
-Vec3 Display(const Rgba& c) { return {c.r, c.g, c.b}; }
 
 const Light* FindLight(const Scene& scene) {
     const Light* found = nullptr;
@@ -82,6 +82,7 @@ void Renderer::UploadInstances(const View& view, bool forShadows, float& nearest
     _offsets.clear();
     _visibleOffsets.clear();
     _visibleCounts.clear();
+    _nearestDepths.clear();
     for (const DrawBatch& b : _queue.batches()) {
         _visibleOffsets.push_back(_instanceData.size() * sizeof(float));
         const Vec3 centre = (b.mesh->boundsMin + b.mesh->boundsMax) * 0.5f;
@@ -89,6 +90,7 @@ void Renderer::UploadInstances(const View& view, bool forShadows, float& nearest
         // A mesh whose bounds were never worked out is never left out.
         const bool unbounded = half == Vec3(0) && b.mesh->positions.size() > 1;
         int visible = 0;
+        float batchNearest = 1e30f;
         for (size_t k = 0; k + 20 <= b.instances.size(); k += 20) {
             const float* f = &b.instances[k];
             const Mat4 m = glm::make_mat4(f);
@@ -105,11 +107,13 @@ void Renderer::UploadInstances(const View& view, bool forShadows, float& nearest
             const float depth = glm::dot(view.forward, c - view.position);
             const float reach = unbounded ? 1e30f : glm::dot(glm::abs(view.forward), e);
             nearest = std::min(nearest, depth - reach);
+            batchNearest = std::min(batchNearest, depth - reach);
             farthest = std::max(farthest, depth + reach);
             _instanceData.insert(_instanceData.end(), f, f + 20);
             ++visible;
         }
         _visibleCounts.push_back(visible);
+        _nearestDepths.push_back(batchNearest);
         _stats.instancesInView += visible;
     }
     for (const DrawBatch& b : _queue.batches()) {
@@ -164,13 +168,13 @@ void Renderer::DrawSky(const Scene& scene, const View& view) {
         // A deeper shade of the horizon when the material gives only one colour.
         top = {horizon.r * 0.62f, horizon.g * 0.72f, std::min(1.0f, horizon.b * 0.95f), 1};
     }
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     _sky.Use();
     glUniformMatrix4fv(_sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(view.invViewProj));
     glUniform3fv(_sky.Uniform("uCamPos"), 1, glm::value_ptr(view.position));
-    glUniform3fv(_sky.Uniform("uHorizon"), 1, glm::value_ptr(Display(horizon)));
-    glUniform3fv(_sky.Uniform("uTop"), 1, glm::value_ptr(Display(top)));
+    glUniform3fv(_sky.Uniform("uHorizon"), 1, glm::value_ptr(Linear(horizon)));
+    glUniform3fv(_sky.Uniform("uTop"), 1, glm::value_ptr(Linear(top)));
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.drawCalls;
@@ -191,7 +195,7 @@ void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const Vi
     glUniform3fv(_mesh.Uniform("uAmbientSky"), 1, glm::value_ptr(ambient * 1.15f));
     glUniform3fv(_mesh.Uniform("uAmbientGround"), 1, glm::value_ptr(ambient * 0.7f));
     glUniform1i(_mesh.Uniform("uFog"), rs.fog ? 1 : 0);
-    glUniform3fv(_mesh.Uniform("uFogColor"), 1, glm::value_ptr(Display(rs.fogColor)));
+    glUniform3fv(_mesh.Uniform("uFogColor"), 1, glm::value_ptr(Linear(rs.fogColor)));
     glUniform2f(_mesh.Uniform("uFogRange"), rs.fogStartDistance, rs.fogEndDistance);
     glUniform1i(_mesh.Uniform("uMainTex"), 0);
     glUniform1i(_mesh.Uniform("uShadowMap"), 1);
@@ -213,7 +217,8 @@ void Renderer::DrawOne(const DrawBatch& b, size_t offset, int count, bool shadow
     glUniform1i(_mesh.Uniform("uShadows"), shadows && b.receiveShadows ? 1 : 0);
     glUniform1f(_mesh.Uniform("uGloss"), look.gloss);
     glUniform1i(_mesh.Uniform("uHasSColor"), look.hasSColor ? 1 : 0);
-    glUniform3f(_mesh.Uniform("uSColor"), look.sColor.r, look.sColor.g, look.sColor.b);
+    const Vec3 sColor = Linear(look.sColor);
+    glUniform3f(_mesh.Uniform("uSColor"), sColor.r, sColor.g, sColor.b);
     const auto tex = b.material->GetTexture("_MainTex");
     glUniform1i(_mesh.Uniform("uHasTex"), tex ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, tex ? _cache.Texture(tex) : 0);
@@ -229,6 +234,9 @@ void Renderer::DrawOne(const DrawBatch& b, size_t offset, int count, bool shadow
     _stats.triangles += static_cast<long long>(g.indexCount / 3) * count;
 }
 
+// Opaque batches go nearest first, so that what they hide (the backdrop
+// above all, a whole screen of it) fails the depth test before it is
+// shaded; transparent ones keep the queue's order.
 void Renderer::DrawBatches(bool transparent, bool shadows) {
     const auto& batches = _queue.batches();
     if (transparent) {
@@ -236,21 +244,33 @@ void Renderer::DrawBatches(bool transparent, bool shadows) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
+    _order.clear();
     for (size_t i = 0; i < batches.size(); ++i)
-        if (_queue.looks()[static_cast<size_t>(batches[i].look)].transparent == transparent)
-            if (_visibleCounts[i] > 0)
-                DrawOne(batches[i], _visibleOffsets[i], _visibleCounts[i], shadows);
+        if (_queue.looks()[static_cast<size_t>(batches[i].look)].transparent == transparent &&
+            _visibleCounts[i] > 0)
+            _order.push_back(i);
+    if (!transparent)
+        std::stable_sort(_order.begin(), _order.end(), [this](size_t a, size_t b) {
+            return _nearestDepths[a] < _nearestDepths[b];
+        });
+    for (const size_t i : _order)
+        DrawOne(batches[i], _visibleOffsets[i], _visibleCounts[i], shadows);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuffer) {
+void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuffer,
+                      FrameTarget* sceneTarget) {
     const auto start = ClockType::now();
     _stats = {};
     const Camera* cam = Camera::Main(scene);
     const Light* light = FindLight(scene);
+    const bool scaled = sceneTarget && sceneTarget->samples() == 1 &&
+                        (sceneTarget->width() < width || sceneTarget->height() < height);
+    const int sceneWidth = scaled ? sceneTarget->width() : width;
+    const int sceneHeight = scaled ? sceneTarget->height() : height;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    View view = MakeView(cam, aspect);
+    const View view = MakeView(cam, aspect);
     _queue.Collect(scene, view.right, view.up);
     _stats.batches = static_cast<int>(_queue.batches().size());
     for (const DrawBatch& b : _queue.batches()) _stats.instances += b.count();
@@ -258,6 +278,25 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     _stats.prepareMs = MsSince(start);
 
     const auto submit = ClockType::now();
+    DrawScene(scene, cam, light, aspect, sceneWidth, sceneHeight,
+              scaled ? sceneTarget->framebuffer() : framebuffer);
+    if (scaled) sceneTarget->ScaleTo(framebuffer, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    _stats.drawCalls += _ui.Draw(Vec2(width, height), _cache);
+    DiscardAttachments(GL_FRAMEBUFFER, framebuffer == 0, false, true);
+    _stats.submitMs = MsSince(submit);
+    // Meshes and textures of destroyed objects leave the GPU now and then.
+    if (++_frames % 600 == 0) _cache.Collect();
+}
+
+// The shadow map, then the sky and the scene's batches into framebuffer.
+// The aspect is the whole frame's, so that a scaled scene lines up with it.
+void Renderer::DrawScene(const Scene& scene, const Camera* cam, const Light* light, float aspect,
+                         int width, int height, GLuint framebuffer) {
+    View view = MakeView(cam, aspect);
     float nearest = 1e30f, farthest = -1e30f;
     UploadInstances(view, light && light->shadows && scene.renderSettings.shadowDistance > 0,
                     nearest, farthest);
@@ -274,7 +313,6 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cam && cam->clearToSky && scene.renderSettings.skybox) DrawSky(scene, view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The view is left-handed (z away from the camera), which mirrors the
@@ -283,13 +321,9 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     glCullFace(GL_BACK);
     SetFrameUniforms(scene, light, view, shadows);
     DrawBatches(false, shadows);
+    if (cam && cam->clearToSky && scene.renderSettings.skybox) DrawSky(scene, view);
+    _mesh.Use();
     DrawBatches(true, shadows);
-    glDisable(GL_CULL_FACE);
-    _stats.drawCalls += _ui.Draw(Vec2(width, height), _cache);
-    DiscardAttachments(GL_FRAMEBUFFER, framebuffer == 0, false, true);
-    _stats.submitMs = MsSince(submit);
-    // Meshes and textures of destroyed objects leave the GPU now and then.
-    if (++_frames % 600 == 0) _cache.Collect();
 }
 
 }  // namespace engine

@@ -9,6 +9,12 @@
 //   Renderer r;
 //   if (!r.Init(error)) ...            // compiles the shaders
 //   r.Render(scene, width, height, fbo);
+//   r.Render(scene, width, height, fbo, &smaller);  // 3D scene at its size
+//
+// Given a scene target (single-sampled, smaller than the frame), the 3D
+// scene is drawn there and stretched over the frame, and the interface is
+// drawn over it at the frame's own size: a cheaper frame that keeps the
+// text and buttons sharp.
 //
 // The depth buffer is let go at the end of a frame (never written out on a
 // tiled GPU); the camera's aspect is the frame's. Depth is spread over only
@@ -29,6 +35,7 @@ namespace engine {
 
 class Camera;
 class Font;
+class FrameTarget;
 class Light;
 class Scene;
 
@@ -51,7 +58,8 @@ public:
     int shadowMapSize = 1024;
 
     bool Init(std::string& error);
-    void Render(const Scene& scene, int width, int height, GLuint framebuffer);
+    void Render(const Scene& scene, int width, int height, GLuint framebuffer,
+                FrameTarget* sceneTarget = nullptr);
     const RenderStats& stats() const { return _stats; }
 
 private:
@@ -72,6 +80,8 @@ private:
     void SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows);
     void DrawBatches(bool transparent, bool shadows);
     void DrawOne(const DrawBatch& b, size_t offset, int count, bool shadows);
+    void DrawScene(const Scene& scene, const Camera* cam, const Light* light, float aspect,
+                   int width, int height, GLuint framebuffer);
 
     ShaderProgram _mesh, _shadow, _sky;
     UiPass _ui;
@@ -84,6 +94,8 @@ private:
     std::vector<size_t> _offsets;         // per batch, all instances
     std::vector<size_t> _visibleOffsets;  // per batch, those in view
     std::vector<int> _visibleCounts;
+    std::vector<float> _nearestDepths;  // per batch, of those in view
+    std::vector<size_t> _order;         // batches in drawing order
     RenderStats _stats;
     unsigned _frames = 0;
 };

@@ -8,7 +8,11 @@ namespace engine::shaders {
     "vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }\n" \
     "vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }\n"
 
-const char* const kMeshVertex = R"(
+// The per-instance colour is made linear here, once a vertex, rather than
+// once a pixel: the pows of the colour space were a large share of a
+// software-rendered frame, and a power of a product is the product of the
+// powers, so a texture's colour is made linear on its own.
+const char* const kMeshVertex = MAZE_COLOR_SPACE R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,6 +25,8 @@ uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec2 uTexScale;
 uniform float uNormalBias;
+uniform int uLit;
+uniform int uFog;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -35,7 +41,7 @@ void main() {
     vNormal = r * (aNormal / s2);
     vWorld = w.xyz;
     vUv = aUv * uTexScale;
-    vColor = iColor;
+    vColor = uLit == 0 && uFog == 0 ? iColor : vec4(toLinear(iColor.rgb), iColor.a);
     vShadow = uShadowMatrix * vec4(w.xyz + normalize(vNormal) * uNormalBias, 1.0);
     gl_Position = uViewProj * w;
 }
@@ -79,9 +85,19 @@ float ShadowLight() {
 }
 
 void main() {
-    vec4 base = vColor;
-    if (uHasTex == 1) base *= texture(uMainTex, vUv);
-    vec3 albedo = toLinear(base.rgb);
+    // Unlit and unfogged, the colour is shown as given: no round trip
+    // through linear (the backdrop behind everything is such a pixel).
+    if (uLit == 0 && uFog == 0) {
+        outColor = uHasTex == 1 ? vColor * texture(uMainTex, vUv) : vColor;
+        return;
+    }
+    vec3 albedo = vColor.rgb;
+    float alpha = vColor.a;
+    if (uHasTex == 1) {
+        vec4 t = texture(uMainTex, vUv);
+        albedo *= toLinear(t.rgb);
+        alpha *= t.a;
+    }
     vec3 color = albedo;
     float dist = length(vWorld - uCamPos);
     if (uLit == 1) {
@@ -94,18 +110,19 @@ void main() {
             lit = mix(1.0, ShadowLight(), uShadowStrength * fade);
         }
         float ndl = max(dot(n, uLightDir), 0.0);
-        vec3 ambient = uHasSColor == 1 ? toLinear(uSColor)
+        vec3 ambient = uHasSColor == 1 ? uSColor
                                         : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
         float shine = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss : 0.0;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        float rim = edge * edge * edge * 0.25;
         color = albedo * (ambient + uLightColor * ndl * lit + rim * ambient) + uLightColor * shine * lit;
     }
     if (uFog == 1) {
         float f = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(toLinear(uFogColor), color, f);
+        color = mix(uFogColor, color, f);
     }
-    outColor = vec4(toDisplay(color), base.a);
+    outColor = vec4(toDisplay(color), alpha);
 }
 )";
 
@@ -126,27 +143,31 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 )";
 
+// The far plane's points are an affine function of the screen's, so the
+// point a pixel looks at is worked out at the corners and interpolated.
+// Drawn after the opaque batches, at the far plane: only what they leave
+// open is shaded.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vFar = w.xyz / w.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = MAZE_COLOR_SPACE R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vFar;
 uniform vec3 uCamPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
+uniform vec3 uTop;      // linear
+uniform vec3 uHorizon;  // linear
 out vec4 outColor;
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - uCamPos);
+    vec3 dir = normalize(vFar - uCamPos);
     float t = smoothstep(0.0, 0.7, dir.y);
-    outColor = vec4(toDisplay(mix(toLinear(uHorizon), toLinear(uTop), t)), 1.0);
+    outColor = vec4(toDisplay(mix(uHorizon, uTop, t)), 1.0);
 }
 )";
 
