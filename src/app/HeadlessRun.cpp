@@ -8,6 +8,7 @@
 #include "app/StopSignal.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LeakWatch.h"
+#include "autoplay/SearchSolver.h"
 #include "autoplay/Solver.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
@@ -101,18 +102,23 @@ int RunOneMaze(const Options& o) {
     maze->SetTargetXRotation(0, true);
     game->Pause();
     const std::int64_t before = lm->GetLevelScore();
-    Solver solver;
-    solver.Reset(*maze);
     LeakWatch leaks;
     leaks.Reset(*maze);
+    auto step = [&](float delta) {
+        maze->HandleDelta(delta);
+        session.Frame(kFrame);
+        leaks.Observe(*maze);
+        return maze->IsActive();
+    };
+    Solver realtime;
+    realtime.Reset(*maze);
+    SearchSolver search({step, [] { return StopRequested() != 0; }}, o.jobs);
+    const bool searching = o.solver == "search";
     const int spawned = maze->GetTotalBalls();
     const double start = session.clock().time();
     const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
-    while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested()) {
-        maze->HandleDelta(solver.NextDelta(*maze, kFrame));
-        session.Frame(kFrame);
-        leaks.Observe(*maze);
-    }
+    while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested())
+        step(searching ? search.NextDelta(*maze, kFrame) : realtime.NextDelta(*maze, kFrame));
     std::printf("maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld leaked=%d\n",
                 o.level, o.sublevel, spawned, maze->GetCompleteBalls(),
                 session.clock().time() - start,
