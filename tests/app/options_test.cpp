@@ -117,6 +117,11 @@ TEST(Flags, EveryNumericFlagHasARangeAndNonsenseTogetherIsRefused) {
         {"--limit inf", false},
         {"--limit nan", false},
         {"--headless --autoplay --frames 600", true},
+        {"--level 3 --solver search", true},
+        {"--sweep 1-20 --solver search", true},
+        {"--sweep 1-20 --solver realtime", true},
+        {"--level 3 --solver guess", false},
+        {"--headless --autoplay --solver search", false},
     };
     for (const Case& c : cases) {
         const ParseResult r = ParseOptions(Split(c.line));
