@@ -20,6 +20,7 @@
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/SeededRandom.h"
 #include "maze/LevelCatalogue.h"
+#include "maze/LevelShape.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void GenerateFamily(benchmark::State& state, MazeFamily family) {
     for (auto _ : state) {
         micros.clear();
         for (int level = 1; static_cast<int>(micros.size()) < kMazes; ++level)
-            for (int sub = 0; sub < (level % 10 == 0 ? 2 : 3); ++sub) {
+            for (int sub = 0; sub < LevelShape::Of(level).subLevelsCnt; ++sub) {
                 const LevelParams p = ChooseLevelParams(level, sub);
                 if (p.family != family || static_cast<int>(micros.size()) == kMazes) continue;
                 MazeGraph graph;
@@ -78,7 +79,7 @@ void PrintHashes() {
                                "Follow Filled Corners", "No Deadend Filled Follow"}) {
         engine::PublisherService::ResetForTests(std::string(cohort));
         for (int level = 1; level <= 200; ++level)
-            for (int sub = 0; sub < (level % 10 == 0 ? 2 : 3); ++sub) {
+            for (int sub = 0; sub < LevelShape::Of(level).subLevelsCnt; ++sub) {
                 const LevelParams p = ChooseLevelParams(level, sub);
                 MazeGraph graph;
                 const MazeGraph::Commands list = GenerateLevelCommands(graph, p);

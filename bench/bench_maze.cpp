@@ -13,7 +13,7 @@
 
 namespace {
 
-void Build(benchmark::State& state, int level, float offset) {
+void Build(benchmark::State& state, int level) {
     engine::Preferences::Open(":memory:");
     GameSession session;
     session.Start();
@@ -23,7 +23,7 @@ void Build(benchmark::State& state, int level, float offset) {
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        maze->Init(level, 1, offset, level > 20);
+        maze->InitForLevel(level, 1);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
@@ -36,8 +36,8 @@ void Build(benchmark::State& state, int level, float offset) {
     engine::Preferences::Close();
 }
 
-void BossInit(benchmark::State& state) { Build(state, 190, 70); }
-void Level26Init(benchmark::State& state) { Build(state, 26, 36); }
+void BossInit(benchmark::State& state) { Build(state, 190); }
+void Level26Init(benchmark::State& state) { Build(state, 26); }
 
 }  // namespace
 

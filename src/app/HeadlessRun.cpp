@@ -93,11 +93,10 @@ int RunOneMaze(const Options& o) {
     GameSystem* system = session.gameSystem();
     system->StartLevel();
     Maze* maze = game->mazes.at(0);
-    const float offset = LevelMgr::IsBoss(o.level) ? 70.0f : 36.0f;
     // Only this maze: the others of the level are put away.
     for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
     game->ballsPool->Init();
-    maze->Init(o.level, o.sublevel, offset, o.level > 20);
+    maze->InitForLevel(o.level, o.sublevel);
     maze->GenerateBalls();
     maze->SetTargetXRotation(0, true);
     game->Pause();

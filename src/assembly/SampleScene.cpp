@@ -101,7 +101,7 @@ void BuildSampleScene(Scene& s) {
 
     s.CreateObject("EventSystem")->AddComponent<EventSystem>();
     GameInterface ui = BuildGameInterface(s, levelMgr, uiMgr);
-    MazeWorld mazes = BuildMazeWorld(s, assets, levelMgr, ui.popups);
+    MazeWorld mazes = BuildMazeWorld(s, assets);
 
     gameMgr->levelMgr = levelMgr;
     gameMgr->mazes = mazes.mazes;

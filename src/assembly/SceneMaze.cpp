@@ -183,7 +183,7 @@ Template BallTemplate(const SceneAssets& a) {
 }
 
 Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name, Pool* ballsPool,
-                LevelMgr* levelMgr, ScoreIncrementDisplayMgr* popups, const MazePoolSizes& n) {
+                const MazePoolSizes& n) {
     SceneObject* root = s.CreateObject(name);
     // The maze's pieces form one kinematic compound; balls ride in its frame.
     root->AddComponent<engine::RigidBody>()->isKinematic = true;
@@ -209,8 +209,6 @@ Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name,
     m->balls = kit::Object(s, "Balls", t);
     m->frontKeeper = KeeperPlate(s, t, "FrontKeeper", -3);
     m->backKeeper = KeeperPlate(s, t, "BackKeeper", 3);
-    m->levelMgr = levelMgr;
-    m->scoreIncrementDisplayMgr = popups;
     auto middle = [&](Template piece) {
         SceneObject* o = piece.build(s);
         o->transform()->SetParent(t, false);
@@ -298,16 +296,14 @@ SceneObject* BuildScales(engine::Scene& s, const SceneAssets& a) {
 
 }  // namespace
 
-MazeWorld BuildMazeWorld(engine::Scene& s, const SceneAssets& a, LevelMgr* levelMgr,
-                         ScoreIncrementDisplayMgr* popups, const MazePoolSizes& sizes) {
+MazeWorld BuildMazeWorld(engine::Scene& s, const SceneAssets& a, const MazePoolSizes& sizes) {
     MazeWorld w;
     if (auto* physics = engine::PhysicsWorld::Of(s))
         physics->SetGravity({0, -ball_physics::kGravity, 0});
     s.fixedDeltaTime = ball_physics::kFixedStep;
     w.ballsPool = kit::MakePool(s, "BallsPool", nullptr, BallTemplate(a), sizes.balls);
     for (int k = 0; k < 3; ++k)
-        w.mazes.push_back(
-            BuildMaze(s, a, "Maze" + std::to_string(k), w.ballsPool, levelMgr, popups, sizes));
+        w.mazes.push_back(BuildMaze(s, a, "Maze" + std::to_string(k), w.ballsPool, sizes));
     w.keeper = BuildKeeper(s, a);
     w.tubeEnding = BuildTube(s, a);
     w.bowlEnding = BuildBowl(s, a);

@@ -8,8 +8,6 @@
 
 class Maze;
 class Pool;
-class LevelMgr;
-class ScoreIncrementDisplayMgr;
 
 struct MazeWorld {
     std::vector<Maze*> mazes;
@@ -27,10 +25,9 @@ struct MazePoolSizes {
     int guides = 650, guideTriangles = 100, guideHexagons = 64, balls = 1100;
 };
 
-MazeWorld BuildMazeWorld(engine::Scene& scene, const SceneAssets& assets, LevelMgr* levelMgr,
-                         ScoreIncrementDisplayMgr* popups, const MazePoolSizes& sizes = {});
+MazeWorld BuildMazeWorld(engine::Scene& scene, const SceneAssets& assets,
+                         const MazePoolSizes& sizes = {});
 // One maze slot with its pools (the ball pool is shared and given).
 Maze* BuildMaze(engine::Scene& scene, const SceneAssets& assets, const std::string& name,
-                Pool* ballsPool, LevelMgr* levelMgr, ScoreIncrementDisplayMgr* popups,
-                const MazePoolSizes& sizes);
+                Pool* ballsPool, const MazePoolSizes& sizes);
 engine::Template BallTemplate(const SceneAssets& assets);

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Scene.h"
+#include "game/GameAudio.h"
 #include "game/GameSystem.h"
 #include "game/Keeper.h"
 #include "game/LevelMgr.h"
@@ -18,6 +19,7 @@
 #include "maze/Maze.h"
 #include "progression/IncrementalFeature.h"
 #include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 #include "ui/FinishAnimationMgr.h"
 #include "ui/PlusLiveButton.h"
 #include "ui/ScoreIncrementDisplayMgr.h"
@@ -106,28 +108,26 @@ void GameMgr::Init(bool isContinue) {
     _isInTransition = false;
     _isActive = true;
     _isStarted = false;
-    _subLevelsCnt = 3;
-    _cameraOffset = Vec3(0);
-    _subLevelsOffset = 36;
-    _keeperOffset = 0;
-    scene().renderSettings.shadowDistance = 100;
-    if (levelMgr->IsBossLevel()) {
-        scene().renderSettings.shadowDistance = 200;
-        _keeperOffset = 15;
-        _subLevelsCnt = 2;
-        _cameraOffset = {0, 0, -60};
-        _subLevelsOffset = 70;
-        if (uiMgr) uiMgr->ShowBossLevelLabel();
-    }
+    const LevelShape shape = LevelShape::Of(levelMgr->GetLevel());
+    _subLevelsCnt = shape.subLevelsCnt;
+    _cameraOffset = shape.cameraOffset;
+    _subLevelsOffset = shape.subLevelsOffset;
+    _keeperOffset = shape.keeperOffset;
+    scene().renderSettings.shadowDistance = shape.isBoss ? 200.0f : 100.0f;
+    if (shape.isBoss && uiMgr) uiMgr->ShowBossLevelLabel();
     levelMgr->Init(_subLevelsCnt);
     ApplyLevelColors();
-    for (Maze* m : mazes) m->gameObject()->SetActive(false);
+    for (Maze* m : mazes) {
+        m->gameObject()->SetActive(false);
+        m->listener = this;
+        m->ballBonus = BallBonus();
+    }
     const int level = levelMgr->GetLevel();
     for (int k = 0; k < _subLevelsCnt && k < static_cast<int>(mazes.size()); ++k) {
         Maze* m = mazes[k];
         m->transform()->SetPosition({0, -_subLevelsOffset * k, 0});
         m->gameObject()->SetActive(true);
-        m->Init(level, k, _subLevelsOffset, level > 20);
+        m->Init(level, k, _subLevelsOffset, shape.isPerfEnabled);
         if (k == 0) {
             m->GenerateBalls();
             m->SetTargetXRotation(0, true);
@@ -192,7 +192,15 @@ void GameMgr::HandleDelta(float delta) {
     if (Maze* m = CurrentMaze()) m->HandleDelta(delta);
 }
 
+int GameMgr::BallBonus() {
+    if (HasCohortFlag("Incremental")) return IncrementalFeature::GetBallsCnt() - Maze::minBallsCnt;
+    return storage::StoredBallsAdded();
+}
+
+// The bonus reaches every maze even past the first sub-level: the balls still
+// to drop are worth the new count, as the balls already built are not.
 void GameMgr::RefreshBalls() {
+    for (Maze* m : mazes) m->ballBonus = BallBonus();
     if (_curMaze != 0) return;
     for (int k = 0; k < _subLevelsCnt && k < static_cast<int>(mazes.size()); ++k)
         mazes[k]->RefreshBalls(levelMgr->GetLevel(), k == 0);
@@ -201,6 +209,17 @@ void GameMgr::RefreshBalls() {
 void GameMgr::SkipAction() {
     PublisherService::ReportEvent("Sublevel skipped");
     if (Maze* m = CurrentMaze()) m->Complete();
+}
+
+void GameMgr::OnBallOut(std::int64_t amount, int shown) {
+    levelMgr->AddScore(amount);
+    if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->AddIncrement(shown);
+    GameAudio::Cue(GameSound::ballOut);
+}
+
+void GameMgr::OnSubLevelDone(std::int64_t amount, int shown) {
+    levelMgr->AddScore(amount);
+    if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->AddIncrement(shown);
 }
 
 void GameMgr::Update() {

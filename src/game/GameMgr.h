@@ -12,6 +12,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
+#include "maze/LevelShape.h"
+#include "maze/MazeListener.h"
 
 class LevelMgr;
 class Maze;
@@ -25,7 +27,9 @@ class IncrementalFeature;
 
 // The palette (game/Palette.h) is GameMgr's: GameMgr::mapColors, mazeColor,
 // deathPartColor and PaletteIndex are its names.
-class GameMgr : public engine::Component, public Palette {
+// It listens to its mazes: their ball exits and ends become score, pop-ups and
+// sounds here.
+class GameMgr : public engine::Component, public Palette, public MazeListener {
 public:
     LevelMgr* levelMgr = nullptr;
     std::vector<Maze*> mazes;
@@ -57,6 +61,11 @@ public:
     void RefreshBalls();
     void InitBackColors();
     void Update() override;
+    void OnBallOut(std::int64_t amount, int shown) override;
+    void OnSubLevelDone(std::int64_t amount, int shown) override;
+    // The balls this player gets on every level beyond its own count
+    // (Maze::ballBonus), from the store as it is now.
+    static int BallBonus();
 
     // Read-outs for the interface, the solver and tests.
     bool isActive() const { return _isActive; }
@@ -86,10 +95,11 @@ private:
     bool _isStarted = false;
     bool _isInTransition = false;
     int _curMaze = 0;
-    int _subLevelsCnt = 3;
-    float _subLevelsOffset = 36;
-    engine::Vec3 _cameraOffset{0};
-    float _keeperOffset = 0;
+    // The level's shape; a normal level's until the first Init.
+    int _subLevelsCnt = LevelShape{}.subLevelsCnt;
+    float _subLevelsOffset = LevelShape{}.subLevelsOffset;
+    engine::Vec3 _cameraOffset = LevelShape{}.cameraOffset;
+    float _keeperOffset = LevelShape{}.keeperOffset;
     float _timeToSkip = 10;
     bool _returnContinueButton = false;
     int _perfectCount = 0;

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
+#include "maze/LevelShape.h"
 
 class ProgressPanelV2;
 
@@ -27,7 +28,7 @@ public:
     void Update() override;
 
     int GetLevel() const { return _level; }
-    static bool IsBoss(int level) { return level % 10 == 0; }
+    static bool IsBoss(int level) { return LevelShape::IsBoss(level); }
     bool IsBossLevel() const { return IsBoss(_level); }
     int GetProgress() const { return _progress; }
     void IncLevel();

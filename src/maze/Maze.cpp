@@ -6,12 +6,11 @@
 
 #include "common/Cohort.h"
 #include "engine/scene/Scene.h"
-#include "game/GameAudio.h"
-#include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/FollowPart.h"
+#include "maze/LevelShape.h"
+#include "maze/MazeListener.h"
 #include "maze/PhysicsLinks.h"
-#include "ui/ScoreIncrementDisplayMgr.h"
 
 using engine::Vec3;
 
@@ -29,6 +28,7 @@ static void InitPool(Pool* p) {
 }
 
 void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
+    _level = level;
     _isPerfEnabled = isPerfEnabled;
     InitPool(trianglesPool);
     InitPool(hexasPool);
@@ -57,6 +57,11 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
     GenerateLevel(level, subLevel);
     frontKeeper->SetActive(false);
     backKeeper->SetActive(false);
+}
+
+void Maze::InitForLevel(int level, int subLevel) {
+    const LevelShape shape = LevelShape::Of(level);
+    Init(level, subLevel, shape.subLevelsOffset, shape.isPerfEnabled);
 }
 
 void Maze::SetTargetXRotation(float value, bool isImmediate) {
@@ -94,13 +99,22 @@ void Maze::FixedUpdate() {
     if (HasCohortFlag("Follow")) UnlockFollowBlocks();
 }
 
-void Maze::Credit(std::int64_t amount, int popupValue) {
-    if (levelMgr) levelMgr->AddScore(amount);
-    if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->AddIncrement(popupValue);
+// Reports go out after the physics step, so the listener never acts on a
+// world that is half stepped.
+void Maze::ReportBallOut(std::int64_t amount, int shown) {
+    if (!listener) return;
+    MazeListener* l = listener;
+    scene().AfterFixedStep([l, amount, shown] { l->OnBallOut(amount, shown); });
+}
+
+void Maze::ReportSubLevelDone(std::int64_t amount, int shown) {
+    if (!listener) return;
+    MazeListener* l = listener;
+    scene().AfterFixedStep([l, amount, shown] { l->OnSubLevelDone(amount, shown); });
 }
 
 void Maze::ScanBalls() {
-    const int level = levelMgr ? levelMgr->GetLevel() : 1;
+    const int level = _level;
     const float exitY = transform()->position().y - _secureExit;
     std::vector<Ball*> kept;
     kept.reserve(ballsList.size());
@@ -112,10 +126,9 @@ void Maze::ScanBalls() {
         std::int64_t amount =
             _ballsCnt > 0 ? static_cast<std::int64_t>(level) * GetBallsCnt(level) / _ballsCnt : 0;
         if (_isPerfEnabled) amount *= 2;
-        Credit(amount, level);
+        ReportBallOut(amount, level);
         if (ballsPool) b->transform()->SetParent(ballsPool->transform(), true);
         _completeBalls += 1;
-        GameAudio::Cue(GameSound::ballOut);
     }
     if (_firstBallTime < 0 && kept.size() < ballsList.size())
         _firstBallTime = static_cast<float>(scene().clock().time());
@@ -124,7 +137,7 @@ void Maze::ScanBalls() {
         const int c = static_cast<int>(ballsList.size());
         std::int64_t amount = static_cast<std::int64_t>(level) * c;
         if (_isPerfEnabled) amount *= 2;
-        Credit(amount, level);
+        ReportSubLevelDone(amount, level);
         _completeBalls += c;
         _isActive = false;
     }
@@ -154,11 +167,10 @@ void Maze::Resume() {
 }
 
 void Maze::Complete() {
-    const int level = levelMgr ? levelMgr->GetLevel() : 1;
     std::int64_t amount =
-        static_cast<std::int64_t>(level) * static_cast<std::int64_t>(ballsList.size());
+        static_cast<std::int64_t>(_level) * static_cast<std::int64_t>(ballsList.size());
     if (_isPerfEnabled) amount *= 2;
-    Credit(amount, static_cast<int>(std::min<std::int64_t>(amount, INT32_MAX)));
+    ReportSubLevelDone(amount, static_cast<int>(std::min<std::int64_t>(amount, INT32_MAX)));
     _isActive = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One maze of a level: its set-up for a level and sub-level, the turn that
 // follows the player's drag, the tilt of the sub-level transitions, and the
-// count of balls that fall out of it (score and the end of the sub-level).
+// count of balls that fall out of it, reported to its listener (each ball out
+// and the end of the sub-level).
 //
 // The builders that place its pieces, the level catalogue, the fill and guide
 // pieces and the balls are members too; their bodies live in the Maze*.cpp
@@ -12,9 +13,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 
-class LevelMgr;
-class ScoreIncrementDisplayMgr;
 class Ball;
+class MazeListener;
 class FollowPart;
 class MazeGraph;
 struct LevelParams;
@@ -33,8 +33,12 @@ public:
     std::vector<Ball*> ballsList;
     engine::SceneObject* frontKeeper = nullptr;
     engine::SceneObject* backKeeper = nullptr;
-    LevelMgr* levelMgr = nullptr;
-    ScoreIncrementDisplayMgr* scoreIncrementDisplayMgr = nullptr;
+    // Told of every ball out and of the sub-level's end; set by the game.
+    MazeListener* listener = nullptr;
+    // Balls every level gets beyond its own count: the stored reward balls,
+    // or under "Incremental" the idle income's ball upgrades, which replace
+    // the level steps. Handed in by the game before a build or a refresh.
+    int ballBonus = 0;
     Pool* followPartsPool = nullptr;
     Pool* followTrianglePartsPool = nullptr;
     Pool* followHexaPartsPool = nullptr;
@@ -50,6 +54,8 @@ public:
 
     // Runtime.
     void Init(int level, int subLevel, float gOffset, bool isPerfEnabled);
+    // Init with the spacing and mode the level's shape gives, as the game does.
+    void InitForLevel(int level, int subLevel);
     void SetTargetXRotation(float value, bool isImmediate);
     void HandleDelta(float delta);
     void Pause() { _isActive = false; }
@@ -107,7 +113,7 @@ public:
     void GenerateFollowHexa(engine::Vec3 point, float size, bool overrideLast);
 
     // Balls.
-    static int GetBallsCnt(int level);
+    int GetBallsCnt(int level) const;
     static engine::Rgba GetBallColorById(int id);
     void GenerateBalls();
     void RefreshBalls(int level, bool reload);
@@ -134,7 +140,8 @@ private:
     IPoolable* Take(Pool* pool);
     void ScanBalls();
     void UnlockFollowBlocks();
-    void Credit(std::int64_t amount, int popupValue);
+    void ReportBallOut(std::int64_t amount, int shown);
+    void ReportSubLevelDone(std::int64_t amount, int shown);
     void SectorPieces(Pool* pool, bool follow, float radius1, float radius2, float angleFrom,
                       float angleTo);
 
@@ -154,6 +161,7 @@ private:
     int _completeBalls = 0;
     int _totalBalls = 0;
     bool _isPerfEnabled = false;
+    int _level = 1;
     int _skippedPieces = 0;
     bool _reportedSkip = false;
     bool _poseWritten = false;

@@ -3,19 +3,16 @@
 #include <cmath>
 
 #include "common/Cohort.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/scene/Scene.h"
 #include "maze/Ball.h"
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
 #include "maze/PhysicsLinks.h"
-#include "progression/IncrementalFeature.h"
-#include "storage/StoredValues.h"
 
-int Maze::GetBallsCnt(int level) {
-    if (HasCohortFlag("Incremental")) return IncrementalFeature::GetBallsCnt();
-    return minBallsCnt + ballMult * ((level - 1) / 5) * 5 + storage::StoredBallsAdded();
+int Maze::GetBallsCnt(int level) const {
+    if (HasCohortFlag("Incremental")) return minBallsCnt + ballBonus;
+    return minBallsCnt + ballMult * ((level - 1) / 5) * 5 + ballBonus;
 }
 
 engine::Rgba Maze::GetBallColorById(int id) {

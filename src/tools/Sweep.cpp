@@ -17,6 +17,7 @@
 #include <regex>
 
 #include "game/LevelMgr.h"
+#include "maze/LevelShape.h"
 #include "session/Options.h"
 
 namespace {
@@ -205,7 +206,8 @@ int RunSweep(const Options& o) {
     for (int boss = 1; boss >= 0; --boss)
         for (int level = o.sweepFrom; level <= o.sweepTo; ++level)
             if (LevelMgr::IsBoss(level) == (boss == 1))
-                for (int s = 0; s < (boss ? 2 : 3); ++s) queue.push_back({level, s});
+                for (int s = 0; s < LevelShape::Of(level).subLevelsCnt; ++s)
+                    queue.push_back({level, s});
     const size_t total = queue.size();
     const std::string program = WorkerProgram();
     const auto t0 = std::chrono::steady_clock::now();

@@ -30,7 +30,7 @@ TEST(CornerFillets, RingMazesWithRoundedCornersDrain) {
         Maze* maze = game->mazes.at(0);
         for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
         game->ballsPool->Init();
-        maze->Init(c.level, c.sublevel, LevelMgr::IsBoss(c.level) ? 70.0f : 36.0f, c.level > 20);
+        maze->InitForLevel(c.level, c.sublevel);
         maze->GenerateBalls();
         maze->SetTargetXRotation(0, true);
         game->Pause();

@@ -135,7 +135,7 @@ TEST(MiddleGuide, StaysOpenWhileTheBallsPlacedAgainAreInIt) {
         run.Run(2 * kFrame);
         ASSERT_GT(middle->collisions, 0) << "the balls start inside the middle piece";
         run.session.gameMgr()->ballsPool->Init();
-        maze->Init(level, 0, LevelMgr::IsBoss(level) ? 70.0f : 36.0f, level > 20);
+        maze->InitForLevel(level, 0);
         maze->GenerateBalls();
         run.Run(2 * kFrame);
         EXPECT_EQ(maze->followPartIndex(), 0) << "the start block turned solid round the balls";

@@ -38,7 +38,7 @@ uint64_t PlayAndHash(int level, int subLevel, float seconds) {
         Maze* maze = game->mazes.at(0);
         for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
         game->ballsPool->Init();
-        maze->Init(level, subLevel, LevelMgr::IsBoss(level) ? 70.0f : 36.0f, level > 20);
+        maze->InitForLevel(level, subLevel);
         maze->GenerateBalls();
         maze->SetTargetXRotation(0, true);
         game->Pause();

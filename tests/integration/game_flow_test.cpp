@@ -20,6 +20,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "maze/LevelShape.h"
 #include "session/GameSession.h"
 #include "storage/LongValue.h"
 
@@ -165,7 +166,7 @@ TEST(Solver, ASampleOfEveryFamilyDrainsAtAPlayersPace) {
     int ordinaryWithinAMinute = 0;
     for (size_t k = 0; k < mazes.size(); ++k) {
         const int level = mazes[k].level;
-        const bool boss = level % 10 == 0;
+        const bool boss = LevelShape::IsBoss(level);
         std::string out;
         std::array<char, 512> buf{};
         while (fgets(buf.data(), buf.size(), runs[k])) out += buf.data();
@@ -188,7 +189,7 @@ TEST(Solver, ASampleOfEveryFamilyDrainsAtAPlayersPace) {
         // the last c <= 2 balls are credited at completion at the level
         // each (doubled likewise).
         const int count = 100 + 4 * ((level - 1) / 5) * 5;
-        const int factor = level > 20 ? 2 : 1;
+        const int factor = LevelShape::Of(level).isPerfEnabled ? 2 : 1;
         const int perBall = factor * (level * count / balls);
         bool scored = false;
         for (int c = 0; c <= 2 && c <= outCount; ++c)

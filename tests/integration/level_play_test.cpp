@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
+#include "game/Keeper.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
@@ -160,4 +161,97 @@ TEST(LevelPlay, FinishingLevelSevenOffersTenBallsWhichAWatchedAdvertGrants) {
     EXPECT_TRUE(l.game->continueButton->activeSelf());
     EXPECT_EQ(Preferences::ReadInt("BallsAdded", 0), 10);
     EXPECT_EQ(l.game->additionalBallsOutput->text, "+10 balls");
+}
+
+TEST(LevelPlay, EachLevelTakesItsShapeFromItsNumber) {
+    struct Case {
+        int level, subLevels;
+        float offset, keeperOffset, cameraZ;
+        bool reduced;
+    };
+    const Case cases[] = {
+        {9, 3, 36, 0, -60, false}, {10, 2, 70, 15, -120, false}, {20, 2, 70, 15, -120, false},
+        {21, 3, 36, 0, -60, true}, {30, 2, 70, 15, -120, true},  {31, 3, 36, 0, -60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Level l(c.level);
+        EXPECT_EQ(l.game->subLevelsCnt(), c.subLevels);
+        EXPECT_FLOAT_EQ(l.game->subLevelsOffset(), c.offset);
+        int active = 0;
+        for (size_t k = 0; k < l.game->mazes.size(); ++k) {
+            const Maze* m = l.game->mazes[k];
+            if (!m->gameObject()->activeSelf()) continue;
+            ++active;
+            EXPECT_FLOAT_EQ(m->transform()->position().y, -c.offset * k);
+            EXPECT_EQ(m->isPerfEnabled(), c.reduced);
+        }
+        EXPECT_EQ(active, c.subLevels);
+        ExpectNear(l.game->keeper->transform()->position(), {0, -c.keeperOffset, 0});
+        const auto* keeper = l.game->keeper->GetComponent<Keeper>();
+        ExpectNear(keeper->bottomCube->transform()->localPosition(),
+                   {0, -2 - (c.offset - c.keeperOffset), 0});
+        ExpectNear(l.camera()->position(), {0, 5, c.cameraZ});
+        ASSERT_TRUE(l.game->tubeEnding->activeSelf());
+        ExpectNear(l.game->tubeEnding->transform()->position(),
+                   {0, -20 - c.offset * c.subLevels, 0});
+    }
+}
+
+// The bonus needs every ball at least offset - 16 below the maze's centre
+// and the call within f x multiplier + 0.25 s of the first ball out.
+TEST(LevelPlay, ThePerfectBonusFollowsTheLevelTheBallsAndTheClock) {
+    struct Case {
+        int level;
+        float f;  // time allowance factor
+        std::int64_t bonus;
+    };
+    const Case cases[] = {{1, 2.8f, 100},  {5, 2, 500},   {6, 1.8f, 720},
+                          {9, 1.2f, 1080}, {10, 1, 1200}, {11, 1, 1540}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Level l(c.level);
+        Maze* m = l.maze();
+        m->ballsList.front()->transform()->SetPosition({0, -80, 0});
+        l.Run(2 * kFrame);
+        ASSERT_GE(m->GetFirstBallTime(), 0);
+        const double window = m->GetFirstBallTime() + c.f * m->GetPerfectMultiplier() + 0.25;
+        const float low = -(l.game->subLevelsOffset() - 16);
+        auto placeAll = [&](float y) {
+            for (IPoolable* b : l.game->ballsPool->used) b->transform()->SetPosition({0, y, 0});
+        };
+        auto bonus = [&] {
+            const auto before = l.game->levelMgr->GetScore();
+            l.game->CheckPerfect();
+            return l.game->levelMgr->GetScore() - before;
+        };
+        auto runUntil = [&](double t) {
+            while (l.session.clock().time() < t) l.session.Frame(kFrame);
+        };
+        runUntil(window - 0.06);
+        placeAll(low - 0.5f);
+        l.game->ballsPool->used.back()->transform()->SetPosition({0, low + 0.5f, 0});
+        EXPECT_EQ(bonus(), 0) << "one ball too high";
+        placeAll(low - 0.5f);
+        EXPECT_EQ(bonus(), c.bonus) << "clean and in time";
+        runUntil(window + 0.01);
+        placeAll(low - 0.5f);
+        EXPECT_EQ(bonus(), 0) << "clean but late";
+    }
+}
+
+TEST(LevelPlay, TheFortyBallsOfferOfLevelFiveWatchedAddsTwentyForGood) {
+    Level l(5);
+    for (int k = 0; k < 3; ++k) {
+        l.maze()->Complete();
+        l.Run(1.5f);
+    }
+    l.Run(0.3f);
+    ASSERT_EQ(l.session.gameSystem()->GetGameState(), GameState::finish);
+    ASSERT_TRUE(l.game->doubleBallsButton->gameObject()->activeSelf());
+    l.game->doubleBallsButton->gameObject()->GetComponent<engine::Button>()->Click();
+    l.Run(PublisherService::kRewardedSeconds + 0.5f);
+    EXPECT_EQ(Preferences::ReadInt("BallsAdded", 0), 20);
+    EXPECT_EQ(l.game->additionalBallsOutput->text, "+40 balls");
+    EXPECT_TRUE(l.game->continueButton->activeSelf());
 }

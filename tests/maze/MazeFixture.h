@@ -10,11 +10,11 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
-#include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/FillElement.h"
 #include "maze/FollowPart.h"
 #include "maze/Maze.h"
+#include "maze/MazeListener.h"
 #include "maze/MazePart.h"
 
 template <class T>
@@ -26,20 +26,40 @@ engine::Template PieceTemplate(const char* name) {
             }};
 }
 
+// Writes down what the maze reports, as the level play manager hears it.
+struct MazeReports : MazeListener {
+    struct Report {
+        bool subLevelDone;
+        std::int64_t amount;
+        int shown;
+        bool operator==(const Report&) const = default;
+    };
+    std::vector<Report> reports;
+    std::int64_t score = 0;
+
+    void OnBallOut(std::int64_t amount, int shown) override {
+        reports.push_back({false, amount, shown});
+        score += amount;
+    }
+    void OnSubLevelDone(std::int64_t amount, int shown) override {
+        reports.push_back({true, amount, shown});
+        score += amount;
+    }
+};
+
 struct MazeFixture {
     engine::Scene scene;
     Maze* maze = nullptr;
-    LevelMgr* levelMgr = nullptr;
+    MazeReports heard;
 
     explicit MazeFixture(const char* cohort = nullptr) {
         engine::Preferences::Open(":memory:");
         engine::PublisherService::ResetForTests(cohort ? std::optional<std::string>(cohort)
                                                        : std::nullopt);
-        levelMgr = scene.CreateObject("LevelMgr")->AddComponent<LevelMgr>();
         engine::SceneObject* root = scene.CreateObject("Maze");
         root->SetActive(false);
         maze = root->AddComponent<Maze>();
-        maze->levelMgr = levelMgr;
+        maze->listener = &heard;
         const MazePoolSizes n;
         maze->mazeParts = MakePool("mazeParts", root, PieceTemplate<MazePart>("wall"), n.walls);
         maze->cyllindersParts = MakePool("cyl", root, PieceTemplate<MazePart>("cyl"), n.caps);

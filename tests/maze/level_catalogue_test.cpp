@@ -6,6 +6,7 @@
 
 #include "engine/platform/PublisherService.h"
 #include "maze/LevelCatalogue.h"
+#include "maze/LevelShape.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(LevelCatalogueTest, CatalogueNeverReachesTheAttemptCap) {
     for (const char* cohort : {"", "Filled", "No Deadend", "Filled No Deadend"}) {
         engine::PublisherService::ResetForTests(std::string(cohort));
         for (int level = 1; level <= 200; ++level)
-            for (int sub = 0; sub < (level % 10 == 0 ? 2 : 3); ++sub) {
+            for (int sub = 0; sub < LevelShape::Of(level).subLevelsCnt; ++sub) {
                 MazeGraph graph;
                 const LevelParams p = ChooseLevelParams(level, sub);
                 GenerateLevelCommands(graph, p);

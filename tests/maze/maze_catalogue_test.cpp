@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "maze/LevelShape.h"
 #include "maze/MazeFixture.h"
 
 namespace {
@@ -50,9 +51,9 @@ TEST(MazeCatalogue, EveryLevelBuildsWithinItsPoolsAndRepeatsExactly) {
     for (const char* cohort : kCohorts) {
         MazeFixture f(cohort);
         for (int level = 1; level <= 200; ++level) {
-            const int subLevels = level % 10 == 0 ? 2 : 3;
+            const int subLevels = LevelShape::Of(level).subLevelsCnt;
             for (int s = 0; s < subLevels; ++s) {
-                f.maze->Init(level, s, level % 10 == 0 ? 70 : 36, level > 20);
+                f.maze->InitForLevel(level, s);
                 ASSERT_EQ(f.maze->skippedPieces(), 0)
                     << "level " << level << ":" << s << " " << cohort;
                 const auto first = Snapshot(*f.maze);
@@ -64,7 +65,7 @@ TEST(MazeCatalogue, EveryLevelBuildsWithinItsPoolsAndRepeatsExactly) {
                     m = std::max(m, p->used.size());
                 }
                 if (level % 7 == 0) {
-                    f.maze->Init(level, s, level % 10 == 0 ? 70 : 36, level > 20);
+                    f.maze->InitForLevel(level, s);
                     ASSERT_EQ(Snapshot(*f.maze), first)
                         << "level " << level << ":" << s << " " << cohort;
                 }
@@ -91,7 +92,7 @@ TEST(MazeCatalogue, PerLevelValues) {
         {150, 0, 2, 1, {0, 0, 0}, 250},
     };
     for (const Case& c : cases) {
-        f.maze->Init(c.level, c.sub, 36, c.level > 20);
+        f.maze->InitForLevel(c.level, c.sub);
         EXPECT_FLOAT_EQ(f.maze->GetPerfectMultiplier(), c.mult) << c.level;
         EXPECT_FLOAT_EQ(f.maze->ballsScale(), c.scale) << c.level;
         EXPECT_EQ(f.maze->ballsCentre(), c.centre) << c.level;
@@ -118,8 +119,8 @@ TEST(MazeCatalogue, BuiltPiecesAreUnchangedForEveryLevelAndCohort) {
         MazeFixture f(cohort);
         Hash h;
         for (int level = 1; level <= 200; ++level) {
-            for (int s = 0; s < (level % 10 == 0 ? 2 : 3); ++s) {
-                f.maze->Init(level, s, level % 10 == 0 ? 70 : 36, level > 20);
+            for (int s = 0; s < LevelShape::Of(level).subLevelsCnt; ++s) {
+                f.maze->InitForLevel(level, s);
                 for (float v : Snapshot(*f.maze)) h.Add(v);
                 const engine::Vec3 c = f.maze->ballsCentre();
                 for (float v : {f.maze->GetPerfectMultiplier(), f.maze->ballsScale(), c.x, c.y,

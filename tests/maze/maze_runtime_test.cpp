@@ -10,8 +10,6 @@ namespace {
 
 // Builds nothing: a maze in play with n balls at the grid's places.
 void StartWithBalls(MazeFixture& f, int level, bool perf) {
-    Preferences::WriteInt("Level", level);
-    f.levelMgr->Awake();
     f.maze->Init(level, 0, 36, perf);
     f.maze->GenerateBalls();
 }
@@ -43,14 +41,14 @@ TEST(MazeRuntime, TurnTargetStaysWithinOneRevolutionAndEasesAt500PerSecond) {
 
 TEST(MazeRuntime, BallCountsGridAndColours) {
     MazeFixture f;
-    EXPECT_EQ(Maze::GetBallsCnt(1), 100);
-    EXPECT_EQ(Maze::GetBallsCnt(5), 100);
-    EXPECT_EQ(Maze::GetBallsCnt(6), 120);
-    EXPECT_EQ(Maze::GetBallsCnt(21), 180);
-    EXPECT_EQ(Maze::GetBallsCnt(101), 500);
-    Preferences::WriteInt("BallsAdded", 30);
-    EXPECT_EQ(Maze::GetBallsCnt(6), 150);
-    Preferences::WriteInt("BallsAdded", 0);
+    EXPECT_EQ(f.maze->GetBallsCnt(1), 100);
+    EXPECT_EQ(f.maze->GetBallsCnt(5), 100);
+    EXPECT_EQ(f.maze->GetBallsCnt(6), 120);
+    EXPECT_EQ(f.maze->GetBallsCnt(21), 180);
+    EXPECT_EQ(f.maze->GetBallsCnt(101), 500);
+    f.maze->ballBonus = 30;
+    EXPECT_EQ(f.maze->GetBallsCnt(6), 150);
+    f.maze->ballBonus = 0;
 
     auto hue = [](int id) {
         const engine::Rgba c = Maze::GetBallColorById(id);
@@ -89,7 +87,7 @@ TEST(MazeRuntime, BallsBelowTheExitScoreAndTwoLeftCompleteTheSubLevel) {
     first->transform()->SetPosition({0, -25, 0});
     f.scene.Frame(0.02f);
     EXPECT_EQ(f.maze->GetCompleteBalls(), 1);
-    EXPECT_EQ(f.levelMgr->GetScore(), 7);
+    EXPECT_EQ(f.heard.score, 7);
     EXPECT_GE(f.maze->GetFirstBallTime(), 0);
     EXPECT_EQ(first->transform()->parent(), f.maze->ballsPool->transform());
     EXPECT_EQ(f.maze->ballsList.size(), 119u);
@@ -102,7 +100,11 @@ TEST(MazeRuntime, BallsBelowTheExitScoreAndTwoLeftCompleteTheSubLevel) {
     f.scene.Frame(0.02f);
     EXPECT_FALSE(f.maze->IsActive());
     EXPECT_EQ(f.maze->GetCompleteBalls(), 120);
-    EXPECT_EQ(f.levelMgr->GetScore(), 118 * 7 + 2 * 7);
+    EXPECT_EQ(f.heard.score, 118 * 7 + 2 * 7);
+    ASSERT_EQ(f.heard.reports.size(), 119u);
+    EXPECT_EQ(f.heard.reports[117], (MazeReports::Report{false, 7, 7}));
+    EXPECT_EQ(f.heard.reports.back(), (MazeReports::Report{true, 14, 7}))
+        << "the two left are credited with the end";
     EXPECT_EQ(f.maze->ballsList.size(), 2u) << "the last two stay in the list";
 }
 
@@ -113,7 +115,34 @@ TEST(MazeRuntime, ReducedModeHalvesBallsAndDoublesTheirWorth) {
     EXPECT_FLOAT_EQ(f.maze->frontKeeper->transform()->localPosition().z, -1.5f);
     Drop(f.maze->ballsList[0]);
     f.scene.Frame(0.02f);
-    EXPECT_EQ(f.levelMgr->GetScore(), 84);
+    EXPECT_EQ(f.heard.score, 84);
+}
+
+// A component stepped after the maze in the same fixed step: the maze's
+// reports must not have reached the listener yet.
+struct StepWatcher : engine::Component {
+    const MazeReports* heard = nullptr;
+    size_t heardDuringStep = 0;
+    void FixedUpdate() override { heardDuringStep = heard->reports.size(); }
+};
+
+TEST(MazeRuntime, ReportsReachTheListenerAfterTheStepInOrder) {
+    MazeFixture f;
+    auto* watcher = f.scene.CreateObject("Watcher")->AddComponent<StepWatcher>();
+    watcher->heard = &f.heard;
+    StartWithBalls(f, 1, false);
+    for (size_t i = 0; i < 3; ++i) Drop(f.maze->ballsList[i]);
+    f.scene.Frame(f.scene.fixedDeltaTime);
+    EXPECT_EQ(watcher->heardDuringStep, 0u);
+    ASSERT_EQ(f.heard.reports.size(), 3u);
+    for (const auto& r : f.heard.reports) EXPECT_EQ(r, (MazeReports::Report{false, 1, 1}));
+}
+
+TEST(MazeRuntime, TheIdleIncomeBonusReplacesTheLevelSteps) {
+    MazeFixture f("Incremental");
+    f.maze->ballBonus = 40;
+    EXPECT_EQ(f.maze->GetBallsCnt(1), 140);
+    EXPECT_EQ(f.maze->GetBallsCnt(26), 140);
 }
 
 TEST(MazeRuntime, CompleteCreditsTheRestWithoutCountingThem) {
@@ -121,7 +150,8 @@ TEST(MazeRuntime, CompleteCreditsTheRestWithoutCountingThem) {
     StartWithBalls(f, 3, false);
     f.maze->Complete();
     EXPECT_FALSE(f.maze->IsActive());
-    EXPECT_EQ(f.levelMgr->GetScore(), 300);
+    EXPECT_EQ(f.heard.score, 300);
+    EXPECT_EQ(f.heard.reports, (std::vector<MazeReports::Report>{{true, 300, 300}}));
     EXPECT_EQ(f.maze->GetCompleteBalls(), 0);
     EXPECT_FLOAT_EQ(f.maze->GetFirstBallTime(), -1);
 }

@@ -126,7 +126,7 @@ Played Play(const std::function<void()>& store, const std::string& typedLevel) {
     p.best = lm->GetBestScore();
     if (const Maze* m = session.gameMgr()->CurrentMaze(); m && m->ballsCnt() > 0) {
         const std::int64_t each =
-            static_cast<std::int64_t>(p.level) * Maze::GetBallsCnt(p.level) / m->ballsCnt();
+            static_cast<std::int64_t>(p.level) * m->GetBallsCnt(p.level) / m->ballsCnt();
         p.perBall = p.level > 20 ? 2 * each : each;
     }
     Preferences::Close();

@@ -34,22 +34,32 @@ bool TriggerTracker::Holds(const Pair& p) const {
 void TriggerTracker::Update(std::vector<Pair> now) {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
-    std::vector<Pair> exits, enters;
+    std::vector<Pair> exits;
+    _enters.clear();
+    _nextEnter = 0;
     std::set_difference(_pairs.begin(), _pairs.end(), now.begin(), now.end(),
                         std::back_inserter(exits));
     std::set_difference(now.begin(), now.end(), _pairs.begin(), _pairs.end(),
-                        std::back_inserter(enters));
+                        std::back_inserter(_enters));
     _pairs = std::move(now);
     for (const Pair& p : exits) {
         NotifyExit(p.trigger, p.other);
         NotifyExit(p.other, p.trigger);
     }
     // A callback may have ended an overlap that is still to be announced.
-    for (const Pair& p : enters) {
+    while (_nextEnter < _enters.size()) {
+        const Pair p = _enters[_nextEnter++];
         if (!Holds(p)) continue;
         NotifyEnter(p.trigger, p.other);
         NotifyEnter(p.other, p.trigger);
     }
+    _enters.clear();
+    _nextEnter = 0;
+}
+
+bool TriggerTracker::Announced(const Pair& p) const {
+    return !std::binary_search(_enters.begin() + static_cast<std::ptrdiff_t>(_nextEnter),
+                               _enters.end(), p);
 }
 
 void TriggerTracker::Forget(Collider* c) {
@@ -60,7 +70,8 @@ void TriggerTracker::Forget(Collider* c) {
         return involved;
     });
     for (const Pair& p : gone)
-        NotifyExit(p.trigger == c ? p.other : p.trigger, p.trigger == c ? p.trigger : p.other);
+        if (Announced(p))
+            NotifyExit(p.trigger == c ? p.other : p.trigger, p.trigger == c ? p.trigger : p.other);
 }
 
 }  // namespace engine

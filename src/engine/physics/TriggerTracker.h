@@ -31,7 +31,12 @@ public:
 
 private:
     bool Holds(const Pair& p) const;
+    bool Announced(const Pair& p) const;
     std::vector<Pair> _pairs;  // sorted
+    // The enters of the current Update (sorted), announced up to _nextEnter:
+    // a pair that ends before its enter is announced is neither entered nor left.
+    std::vector<Pair> _enters;
+    std::size_t _nextEnter = 0;
 };
 
 }  // namespace engine

@@ -330,6 +330,20 @@ void Scene::RunStarts() {
     }
 }
 
+void Scene::AfterFixedStep(std::function<void()> call) {
+    if (_inFixedStep)
+        _afterStep.push_back(std::move(call));
+    else
+        call();
+}
+
+void Scene::RunAfterStep() {
+    // A call may ask for more; those run at once (the step is over).
+    std::vector<std::function<void()>> calls;
+    calls.swap(_afterStep);
+    for (auto& call : calls) call();
+}
+
 int Scene::MaxFixedStepsPerFrame() const {
     return std::max(1, static_cast<int>(std::lround(maxCatchUpTime / fixedDeltaTime)));
 }
@@ -349,8 +363,11 @@ void Scene::Frame(float dt) {
             break;
         }
         _clock->BeginFixedStep(fixedDeltaTime);
+        _inFixedStep = true;
         ForLive([](Component* c) { c->FixedUpdate(); });
         if (_physics) _physics->Step(fixedDeltaTime);
+        _inFixedStep = false;
+        RunAfterStep();
         _clock->EndFixedStep();
         _accumulator -= fixedDeltaTime;
         ++steps;

@@ -88,6 +88,10 @@ public:
     // The physics world, if any; stepped after each round of FixedUpdate.
     void SetPhysics(FixedStepSystem* physics) { _physics = physics; }
     FixedStepSystem* physics() const { return _physics; }
+    // Runs call once the current fixed step (its physics and triggers
+    // included) is over, in the order asked; outside a fixed step, at once.
+    // What a step reports then reaches its listeners with the world at rest.
+    void AfterFixedStep(std::function<void()> call);
 
     SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
     // Copy of a template placed under parent with the template's local values.
@@ -160,6 +164,7 @@ private:
     void TidyLiveList();
     template <class Call>
     void ForLive(Call call);
+    void RunAfterStep();
     void DestroyPending();
     void RemoveObject(SceneObject* o);
 
@@ -174,6 +179,8 @@ private:
     bool _liveSorted = true;
     std::uint64_t _nextSeq = 0;
     std::vector<Component*> _pendingAwake;
+    bool _inFixedStep = false;
+    std::vector<std::function<void()>> _afterStep;
     std::vector<Component*> _pendingStart;
     std::vector<SceneObject*> _pendingDestroy;
     int _building = 0;

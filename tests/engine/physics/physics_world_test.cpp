@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -427,4 +429,36 @@ TEST(PhysicsWorld, TriggerNamesThePieceOfACompoundBodyThatEntered) {
     back->name = "Back";
     w.Run(1);
     EXPECT_EQ(log->names, std::vector<std::string>{"Front"});
+}
+
+// Two balls enter one trigger in the same step; the first enter announced
+// destroys the other ball. The other was never announced, so it must be
+// neither entered nor left.
+TEST(PhysicsWorld, AnOverlapEndedByAnEarlierCallbackOfTheStepIsNeitherEnteredNorLeft) {
+    struct Log : Component {
+        std::vector<std::pair<Collider*, bool>> events;  // other, entered
+        std::function<void(Collider*)> onFirstEnter;
+        void OnTriggerEnter(Collider* other) override {
+            events.push_back({other, true});
+            if (auto f = std::exchange(onFirstEnter, nullptr)) f(other);
+        }
+        void OnTriggerExit(Collider* other) override { events.push_back({other, false}); }
+    };
+    TestWorld w;
+    w.world.SetGravity({0, 0, 0});
+    SceneObject* trigger = w.Box({0, 0, 0}, {3, 3, 3});
+    trigger->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = trigger->AddComponent<Log>();
+    SceneObject* a = w.Ball({-0.5f, 0, 0});
+    SceneObject* b = w.Ball({0.5f, 0, 0});
+    SceneObject* survivor = nullptr;
+    log->onFirstEnter = [&](Collider* entered) {
+        survivor = entered->gameObject();
+        w.scene.Destroy(survivor == a ? b : a);
+    };
+    w.Run(0.1f);
+    ASSERT_NE(survivor, nullptr);
+    ASSERT_EQ(log->events.size(), 1u);
+    EXPECT_EQ(log->events[0].first->gameObject(), survivor);
+    EXPECT_TRUE(log->events[0].second);
 }

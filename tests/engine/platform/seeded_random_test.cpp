@@ -46,6 +46,14 @@ TEST(SeededRandom, RangesKeepTheirBounds) {
     EXPECT_EQ(SeededRandom::RangeFloat(3, 3), 3);
 }
 
+// Both bounds are included: over enough draws the maximum itself comes up.
+TEST(SeededRandom, RangeFloatReachesItsMaximum) {
+    SeededRandom::Seed(1);
+    bool reached = false;
+    for (int i = 0; i < (1 << 26) && !reached; ++i) reached = SeededRandom::RangeFloat(2, 5) == 5;
+    EXPECT_TRUE(reached);
+}
+
 TEST(Colour, HsvCornersMapToPrimaries) {
     auto eq = [](engine::Rgba a, engine::Rgba b) {
         return std::abs(a.r - b.r) < 1e-5 && std::abs(a.g - b.g) < 1e-5 &&
