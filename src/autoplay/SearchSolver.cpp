@@ -44,6 +44,8 @@ engine::Vec2 Flat(const engine::Vec3& v) { return {v.x, v.y}; }
 void SearchSolver::Reset(const Maze& maze) {
     _maze = &maze;
     _map.Build(maze);
+    // A ball the map shuts off counts as farthest from the way out; the walk
+    // runs over the grid's cells until an index falls off it.
     _farthest = 0;
     for (int cell = 0; _map.Cell(_map.CellCentre(cell)) == cell; ++cell)
         _farthest = std::max(_farthest, _map.Distance(cell));
