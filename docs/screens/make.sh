@@ -15,7 +15,7 @@ shot start-menu 1.0 --show start &
 shot start-consent 1.0 --show consent &
 shot start-helper-v2 1.6 --show start --cohort HelperV2 &
 shot level-in-play 3.5 --show play --autoplay &
-shot level-popups 3.3 --show play --autoplay &
+shot level-popups 2.1 --show play --autoplay &
 shot level-boss 1.3 --show play:10 &
 shot level-skip-offer 11.5 --show play &
 shot level-transition 1.0 --show transition &

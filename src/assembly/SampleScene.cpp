@@ -48,9 +48,10 @@ WorldParts BuildWorld(Scene& s, const SceneAssets& a) {
     light->transform()->SetLocalEulerAngles({50, -30, 0});
     w.light = light->AddComponent<Light>();
     s.renderSettings.skybox = a.skybox;
-    // The backdrop travels with the camera so that it always fills the view.
+    // The backdrop travels with the camera so that it always fills the view,
+    // also when CameraFit opens the view for a large maze on a wide screen.
     w.background = kit::Object(s, "Background", cam->transform(), {0, 0, 400});
-    w.background->transform()->SetLocalScale({520, 920, 1});
+    w.background->transform()->SetLocalScale({780, 1380, 1});
     kit::AddRenderer(w.background, a.quad, a.backdrop, false)->receiveShadows = false;
     return w;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assembly/SceneKit.h"
+#include "assembly/SceneStyle.h"
 #include "game/GameAudio.h"
 #include "maze/BallPhysics.h"
 #include "ui/SoundButton.h"
@@ -19,7 +20,7 @@ void BuildSound(engine::Scene& s, const GameInterface& ui, GameSystem* system) {
     // ends with the map button).
     engine::SceneObject* o =
         kit::ButtonObject(s, "Sound", ui.startMenu->transform(), {1, 1}, {-100, -580}, {120, 120},
-                          kit::Hex(0x000000, 0.25f), "Sound", 34);
+                          style::kCorner, "Sound", 34);
     auto* toggle = o->AddComponent<SoundButton>();
     toggle->caption = o->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
 }

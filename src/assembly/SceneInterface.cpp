@@ -73,15 +73,16 @@ SceneObject* BuildOldProgress(engine::Scene& s, Transform* parent, LevelMgr* lm)
 
 PlusLiveButton* Offer(engine::Scene& s, const std::string& name, Transform* parent, Vec2 anchor,
                       Vec2 pos, const std::string& caption, SceneObject* continueButton) {
-    // A ring that empties in three seconds around the offer.
-    engine::Image* ring = kit::Panel(s, name, parent, anchor, pos, {560, 170}, kOrange, 85);
+    // A bright rim that empties from the right in three seconds, wide enough
+    // round the face (a band below it) to be seen running out.
+    engine::Image* ring = kit::Panel(s, name, parent, anchor, pos, {590, 210}, kGold, 105);
     ring->fillMethod = engine::FillMethod::Horizontal;
     SceneObject* o = ring->gameObject();
     o->AddComponent<engine::Button>();
-    kit::Panel(s, "Face", o->transform(), kCentre, {0, 0}, {540, 150}, Hex(0xFFB547), 75)
+    kit::Panel(s, "Face", o->transform(), kCentre, {0, 12}, {540, 150}, kOfferFace, 75)
         ->raycastTarget = false;
-    kit::Label(s, "Ad", o->transform(), kCentre, {-190, 0}, {100, 100}, 46, kWhite, "AD");
-    kit::Label(s, "Caption", o->transform(), kCentre, {50, 0}, {380, 150}, 64, kWhite, caption);
+    kit::Label(s, "Ad", o->transform(), kCentre, {-190, 12}, {100, 100}, 46, kWhite, "AD");
+    kit::Label(s, "Caption", o->transform(), kCentre, {50, 12}, {380, 150}, 64, kWhite, caption);
     auto* offer = o->AddComponent<PlusLiveButton>();
     offer->continueButton = continueButton;
     o->SetActive(false);
@@ -95,9 +96,10 @@ constexpr float kNewRunY = 240, kContinueY = 420, kOfferY = 640;
 void BuildStartMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     ui.startMenu = kit::UiFill(s, "StartMenu", ui.gameView->transform());
     Transform* t = ui.startMenu->transform();
-    lm->startMenuScoreOutput = kit::Label(s, "Score", t, kTop, {0, -350}, {800, 140}, 110, kWhite);
-    kit::Label(s, "Hint", t, kBottom, {0, 230}, {1000, 100}, 52, kWhite,
-               "Circle your finger to turn the maze");
+    lm->startMenuScoreOutput =
+        OverWorld(kit::Label(s, "Score", t, kTop, {0, -350}, {800, 140}, 110, kWhite));
+    OverWorld(kit::Label(s, "Hint", t, kBottom, {0, 230}, {1000, 100}, 52, kWhite,
+                         "Circle your finger to turn the maze"));
     // The tapping fingertip travels from (200, -700) to (500, -500) of this
     // object: left of centre and high enough that all of it stays above the hint.
     ui.helperV1 = kit::Ui(s, "HelperV1", t, kBottom, {-350, 1050}, {10, 10});
@@ -110,8 +112,8 @@ void BuildStartMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
 
 void BuildGameMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     ui.gameMenu = kit::UiFill(s, "GameMenu", ui.gameView->transform());
-    lm->gameMenuScoreOutput =
-        kit::Label(s, "Score", ui.gameMenu->transform(), kTop, {0, -350}, {800, 140}, 110, kWhite);
+    lm->gameMenuScoreOutput = OverWorld(
+        kit::Label(s, "Score", ui.gameMenu->transform(), kTop, {0, -350}, {800, 140}, 110, kWhite));
     ui.gameMenu->SetActive(false);
 }
 
@@ -139,7 +141,7 @@ void BuildFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     ui.additionalBallsOutput =
         kit::Label(s, "AddedBalls", t, kBottom, {0, 850}, {1300, 280}, 200, kOrange);
     ui.additionalBallsOutput->transform()->SetLocalScale({0.75f, 0.75f, 1});
-    ui.additionalBallsOutput->shadowColor = Hex(0x1A1A40, 0.7f);
+    OverWorld(ui.additionalBallsOutput);
     ui.additionalBallsOutput->shadowOffset = {8, -8};
     ui.additionalBallsOutput->gameObject()->SetActive(false);
     ui.continueButton = Leave(s, t, lm, true)->gameObject();
@@ -155,10 +157,11 @@ void BuildAltFinishMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm, UIMgr
     SceneObject* alt = kit::UiFill(s, "AltFinishMenu", ui.gameView->transform());
     Transform* t = alt->transform();
     lm->altFinishMenuScoreOutput =
-        kit::Label(s, "Score", t, kCentre, {0, 400}, {800, 160}, 130, kWhite);
+        OverWorld(kit::Label(s, "Score", t, kCentre, {0, 400}, {800, 160}, 130, kWhite));
     lm->altFinishMenuBestScoreOutput =
-        kit::Label(s, "Best", t, kCentre, {0, 280}, {800, 90}, 60, kWhite);
-    uiMgr->incomeOutput = kit::Label(s, "Income", t, kCentre, {0, 120}, {800, 120}, 90, kGreen);
+        OverWorld(kit::Label(s, "Best", t, kCentre, {0, 280}, {800, 90}, 60, kWhite));
+    uiMgr->incomeOutput =
+        OverWorld(kit::Label(s, "Income", t, kCentre, {0, 120}, {800, 120}, 90, kGold));
     // The way on, hidden by the doubling offer while its advert plays.
     SceneObject* next = Leave(s, t, lm, true)->gameObject();
     uiMgr->plusLiveButton =
@@ -178,8 +181,9 @@ void BuildBanners(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
     perfect->SetActive(false);
     // Below the score and the level caption, clear of the corner buttons
     // while it swings about -30 degrees.
-    uiMgr->bossLevelLabel =
-        kit::Label(s, "BossLabel", t, kCentre, {0, 180}, {900, 200}, 115, kInk, "BOSS LEVEL");
+    uiMgr->bossLevelLabel = OverWorld(
+        kit::Label(s, "BossLabel", t, kCentre, {0, 180}, {900, 200}, 115, kInk, "BOSS LEVEL"),
+        true);
     uiMgr->bossLevelLabel->gameObject()->SetActive(false);
 }
 
@@ -203,10 +207,10 @@ void BuildCornerButtons(engine::Scene& s, GameInterface& ui, UIMgr* uiMgr) {
 }
 
 void BuildSkipButton(engine::Scene& s, GameInterface& ui) {
-    // Above where the consent banner sits until it is answered.
+    // In the row between the hint and the maze, which CameraFit keeps clear.
     ui.skipLevelButton =
-        Button<SkipLevelButton>(s, "SkipLevelButton", ui.gameView->transform(), {1, 0}, {-190, 560},
-                                {300, 120}, kOrange, "Skip >", 60);
+        Button<SkipLevelButton>(s, "SkipLevelButton", ui.gameView->transform(), {1, 0}, {-190, 360},
+                                {300, 110}, kOfferFace, "Skip >", 60);
     ui.skipLevelButton->gameObject()->SetActive(false);
 }
 
@@ -215,8 +219,7 @@ engine::Template PopupTemplate() {
                 SceneObject* o = kit::Ui(s, "ScoreIncrement", nullptr, kCentre, {0, 0}, {600, 200});
                 auto* text = o->AddComponent<engine::Text>();
                 text->color = kWhite;
-                text->shadowColor = Hex(0x1A1A40, 0.8f);
-                o->AddComponent<ScoreIncrementOutput>();
+                text->shadowColor = kTextShadow;
                 o->AddComponent<ScoreIncrementOutput>();
                 return o;
             }};
@@ -237,12 +240,10 @@ void BuildFeedback(engine::Scene& s, GameInterface& ui) {
     SceneObject* holder = kit::Ui(s, "ScoreIncrementDisplay", ui.gameView->transform(), kBottom,
                                   {0, 1150 + 330}, {10, 10});
     ui.popups = holder->AddComponent<ScoreIncrementDisplayMgr>();
-    // Balls score nearly every tick, and a pop-up every 0.025 s rises only 10
-    // units above the last: forty of them pile into a smear. One number every
-    // quarter second keeps them 100 units apart, a readable column.
-    ui.popups->numberSpacing = 0.25f;
+    // One number and one notification may start every 0.025 s and each lives
+    // a second: 41 of each can be alive at once.
     ui.popups->scoreIncrementPool =
-        kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 12);
+        kit::MakePool(s, "ScoreIncrementPool", holder->transform(), PopupTemplate(), 82);
     SceneObject* fx =
         kit::Ui(s, "FinishAnimation", ui.canvas->transform(), kCentre, {0, 0}, {10, 10});
     ui.celebration = fx->AddComponent<FinishAnimationMgr>();
@@ -263,8 +264,8 @@ GameInterface BuildGameInterface(engine::Scene& s, LevelMgr* lm, UIMgr* uiMgr) {
     ui.progressPanel = BuildProgressBar(s, ui.gameView->transform());
     lm->progressPanelV2 = ui.progressPanel;
     lm->progressPanel = BuildOldProgress(s, ui.gameView->transform(), lm);
-    lm->levelOutput = kit::Label(s, "LevelCaption", ui.gameView->transform(), kTop, {0, -240},
-                                 {600, 70}, 48, Hex(0xFFFFFF, 0.9f));
+    lm->levelOutput = OverWorld(kit::Label(s, "LevelCaption", ui.gameView->transform(), kTop,
+                                           {0, -240}, {600, 70}, 48, kWhite));
     BuildStartMenu(s, ui, lm);
     BuildGameMenu(s, ui, lm);
     BuildFinishMenu(s, ui, lm);

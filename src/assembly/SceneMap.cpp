@@ -2,7 +2,9 @@
 // the list content the camera follows, and the map's buttons.
 #include <cmath>
 
+#include "assembly/CameraFit.h"
 #include "assembly/MapNodeView.h"
+#include "assembly/MapPlayPlacement.h"
 #include "assembly/SceneKit.h"
 #include "assembly/SceneMeta.h"
 #include "assembly/SceneStyle.h"
@@ -95,7 +97,9 @@ NodeMeshes MakeNodeMeshes() {
 engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAssets& a,
                               engine::Camera* camera, Transform* labels) {
     auto mazeOld = kit::Lit("MapMazeClassic", {1, 1, 1, 1}, 0.3f);
-    auto mazeNew = kit::Lit("MapMazeNewStyle", {1, 1, 1, 1}, 0.6f);
+    // Matte: the new style lights the map from the front, and a glossy face
+    // turned to the camera would shine white.
+    auto mazeNew = kit::Lit("MapMazeNewStyle", {1, 1, 1, 1}, 0.1f);
     auto unlocked = kit::Lit("MapPlate", {1, 1, 1, 1}, 0.2f);
     auto locked = kit::Lit("MapPlateLocked", Hex(0xB8BCC8), 0.1f);
     auto glow = kit::Unlit("MapGlow", Hex(0xFFF4B0));
@@ -155,7 +159,6 @@ engine::Template NodeTemplate(const NodeMeshes& meshes, int shape, const SceneAs
                 // both connectors; MapNodeLabel moves them out with a boss plate.
                 node->text = kit::Label(s, "Number", label->transform(), {0.5f, 0.5f}, {0, 0},
                                         {180, 110}, 70, {1, 1, 1, 1});
-                node->text->shadowColor = Hex(0x1A1A40, 0.6f);
                 engine::Image* tick = kit::Panel(s, "Complete", label->transform(), {0.5f, 0.5f},
                                                  {0, 0}, {110, 110}, {1, 1, 1, 1}, 55);
                 kit::Tick(s, tick->transform(), 120, {1, 1, 1, 1});
@@ -239,12 +242,18 @@ void BuildLevelMap(engine::Scene& s, const SceneAssets& a, GameInterface& ui, co
     scroll->content = content;
     ui.mapView->AddComponent<MapDragInput>()->scroll = scroll;
 
-    // Between the current node (at the centre) and the next one 3.5 units
-    // below, over the connector only.
-    auto* play = kit::ButtonObject(s, "PlayButton", view, {0.5f, 0.5f}, {0, -400}, {420, 150},
-                                   style::kGreen, "Play", 80)
-                     ->AddComponent<StartLevelButton>();
+    // On the current node, under its plate: it scrolls with the map.
+    // Drawn over every node's labels and connectors.
+    SceneObject* playRow = kit::UiFill(s, "PlayRow", view);
+    SceneObject* playObject = kit::ButtonObject(s, "PlayButton", playRow->transform(), {0, 0},
+                                                {0, 0}, {320, 120}, style::kGreen, "Play", 70);
+    auto* play = playObject->AddComponent<StartLevelButton>();
     play->mapFeature = map;
+    auto* placement = playObject->AddComponent<MapPlayPlacement>();
+    placement->map = map;
+    placement->camera = w.camera;
+    if (auto* fit = w.camera->gameObject()->GetComponent<CameraFit>())
+        fit->mapDistance = kMapDistance;
     auto* mapButton = kit::ButtonObject(s, "MapButton", ui.startMenu->transform(), style::kTopLeft,
                                         {100, -580}, {120, 120}, style::kCorner, "Map", 40)
                           ->AddComponent<MapButton>();

@@ -191,7 +191,7 @@ Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name,
     engine::Transform* t = root->transform();
     m->backsideMaterial = a.backside;
     m->mazeParts = kit::MakePool(s, "MazeParts", t, WallTemplate(a), n.walls);
-    m->cyllindersParts = kit::MakePool(s, "Cylinders", t, CapTemplate(a), n.caps);
+    m->cylindersParts = kit::MakePool(s, "Cylinders", t, CapTemplate(a), n.caps);
     m->cornersParts = kit::MakePool(s, "Corners", t, CornerTemplate(a), n.corners);
     m->trianglesPool = kit::MakePool(
         s, "Triangles", t, FillCellTemplate(a, "Triangle", a.triangle, false), n.triangles);

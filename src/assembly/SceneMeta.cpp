@@ -45,25 +45,26 @@ void BuildIncome(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     // 16-digit balance.
     f->totalMoneyOutput =
         kit::Label(s, "Money", ui.gameView->transform(), kTop, {0, -48}, {760, 80}, 54, kGold);
-    f->totalMoneyOutput->shadowColor = Hex(0x1A1A40, 0.5f);
-    SceneObject* panel = kit::Ui(s, "IncrementalUpgrades", ui.startMenu->transform(), kBottom,
-                                 {0, 730}, {1000, 220});
+    OverWorld(f->totalMoneyOutput);
+    // Under the score, between the two columns of corner buttons: the maze
+    // below is kept clear of this row (CameraFit).
+    SceneObject* panel =
+        kit::Ui(s, "IncrementalUpgrades", ui.startMenu->transform(), kTop, {0, -520}, {720, 150});
     f->incrementalUpgrades = panel;
     auto upgrade = [&](const char* name, float x, const char* title, auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
         auto* b =
-            Button<T>(s, name, panel->transform(), kCentre, {x, 0}, {460, 200}, kDarkGreen, "");
+            Button<T>(s, name, panel->transform(), kCentre, {x, 0}, {345, 150}, kDarkGreen, "");
         Transform* t = b->transform();
-        kit::Label(s, "Title", t, kCentre, {0, 50}, {420, 70}, 48, kWhite, title);
-        b->levelOutput =
-            kit::Label(s, "Level", t, kCentre, {0, -5}, {420, 50}, 36, Hex(0xFFFFFF, 0.85f));
-        b->price = kit::Label(s, "Price", t, kCentre, {0, -55}, {420, 60}, 46, kGold);
+        kit::Label(s, "Title", t, kCentre, {0, 40}, {300, 50}, 38, kWhite, title);
+        b->levelOutput = kit::Label(s, "Level", t, kCentre, {0, 2}, {300, 36}, 28, kWhite);
+        b->price = kit::Label(s, "Price", t, kCentre, {0, -38}, {300, 46}, 40, kGold);
         b->incrementalFeature = f;
         return b->gameObject()->template GetComponent<engine::Button>();
     };
-    f->addBallsButton = upgrade("AddBallsUpgrade", -250, "+10 balls",
+    f->addBallsButton = upgrade("AddBallsUpgrade", -182, "+10 balls",
                                 static_cast<IncrementalAddBallsButton*>(nullptr));
-    f->addOfflineButton = upgrade("OfflineUpgrade", 250, "Offline income",
+    f->addOfflineButton = upgrade("OfflineUpgrade", 182, "Offline income",
                                   static_cast<IncrementalAddOfflineButton*>(nullptr));
     Transform* popup = ui.offlineBonusPopup->transform();
     Shade(s, popup, 0.45f);
@@ -96,13 +97,19 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
     f->skinsMenuButton = open->gameObject();
     Transform* menu = ui.skinsMenu->transform();
     Shade(s, menu, 0.55f);
-    kit::Label(s, "Header", menu, kTop, {0, -260}, {900, 120}, 86, kWhite, "Backgrounds");
-    SceneObject* viewport = kit::Ui(s, "Viewport", menu, kCentre, {0, 80}, {1080, 900});
+    // Below the dimmed score and level caption, above the carousel, on a
+    // plate of its own over whatever the start menu has there.
+    engine::Image* plate =
+        kit::Panel(s, "HeaderPlate", menu, kTop, {0, -490}, {640, 120}, Hex(0x2A2A3A), 60);
+    plate->raycastTarget = false;
+    kit::Label(s, "Header", plate->transform(), kCentre, {0, 0}, {600, 110}, 76, kWhite,
+               "Backgrounds");
+    SceneObject* viewport = kit::Ui(s, "Viewport", menu, kCentre, {0, 0}, {1080, 800});
     viewport->GetComponent<engine::RectTransform>()->clipsChildren = true;
     f->skinsListContainer =
-        kit::Ui(s, "SkinsList", viewport->transform(), kCentre, {0, 0}, {1000, 880});
+        kit::Ui(s, "SkinsList", viewport->transform(), kCentre, {0, 0}, {1000, 790});
     f->baseSkin = {"Skin", [](engine::Scene& sc) {
-                       SceneObject* o = kit::Ui(sc, "Skin", nullptr, kCentre, {0, 0}, {560, 860});
+                       SceneObject* o = kit::Ui(sc, "Skin", nullptr, kCentre, {0, 0}, {440, 780});
                        auto* img = o->AddComponent<engine::Image>();
                        img->cornerRadius = 40;
                        img->raycastTarget = false;
@@ -110,10 +117,10 @@ void BuildSkins(engine::Scene& s, GameInterface& ui, const MetaWiring& w) {
                        return o;
                    }};
     auto* prev =
-        Button<SkinNavButton>(s, "Prev", menu, kCentre, {-430, 80}, {130, 130}, kBlue, "<", 80);
+        Button<SkinNavButton>(s, "Prev", menu, kCentre, {-400, 0}, {130, 130}, kBlue, "<", 80);
     prev->skinsFeature = f;
     auto* next =
-        Button<SkinNavButton>(s, "Next", menu, kCentre, {430, 80}, {130, 130}, kBlue, ">", 80);
+        Button<SkinNavButton>(s, "Next", menu, kCentre, {400, 0}, {130, 130}, kBlue, ">", 80);
     next->isNext = true;
     next->skinsFeature = f;
     f->prevButton = prev->gameObject();

@@ -124,8 +124,8 @@ void CorridorMap::Rasterise(const Maze& maze) {
     const engine::Transform* mt = maze.transform();
     CollectBoxes(maze.mazeParts, mt, shapes);
     CollectBoxes(maze.cornersParts, mt, shapes);
-    if (maze.cyllindersParts)
-        for (IPoolable* p : maze.cyllindersParts->used) {
+    if (maze.cylindersParts)
+        for (IPoolable* p : maze.cylindersParts->used) {
             const Vec3 c = mt->InverseTransformPoint(p->transform()->position());
             shapes.push_back({Shape::Disc, Flat(c), {}, 0, p->transform()->lossyScale().x / 2, {}});
         }

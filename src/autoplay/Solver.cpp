@@ -51,12 +51,7 @@ Vec2 GravityAt(float turn) {
     return Vec2(-std::sin(r), -std::cos(r)) * kGravity;
 }
 
-float Wrap(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
+float Wrap(float degrees) { return engine::SignedDegrees(degrees); }
 
 }  // namespace
 

@@ -145,6 +145,7 @@ void GameMgr::Init(bool isContinue) {
     PlaceCamera(Vec3(0));
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
     _timeToSkip = 10;
+    ++_subLevelSerial;
     const bool v2 = HasCohortFlag("HelperV2");
     if (helperV1) helperV1->SetActive(!v2);
     if (helperV2) helperV2->SetActive(v2);
@@ -206,9 +207,15 @@ void GameMgr::RefreshBalls() {
         mazes[k]->RefreshBalls(levelMgr->GetLevel(), k == 0);
 }
 
-void GameMgr::SkipAction() {
+void GameMgr::SkipAction(int offeredFor) {
+    Maze* m = CurrentMaze();
+    if (offeredFor != _subLevelSerial || _isInTransition || !m || !m->IsActive()) return;
+    // Skipped before the first drag: the start menu gives way to play, as on a drag.
+    if (GameSystem* game = GameSystem::Find(scene());
+        game && game->GetGameState() == GameState::home)
+        game->HandleDelta(0);
     PublisherService::ReportEvent("Sublevel skipped");
-    if (Maze* m = CurrentMaze()) m->Complete();
+    m->Complete();
 }
 
 void GameMgr::OnBallOut(std::int64_t amount, int shown) {
@@ -231,7 +238,7 @@ void GameMgr::Update() {
         _timeToSkip -= scene().clock().deltaTime();
         if (_timeToSkip < 0) {
             if (PublisherService::IsRewardedAdReady() && skipLevelButton) {
-                skipLevelButton->Init([this] { SkipAction(); });
+                skipLevelButton->Init([this, serial = _subLevelSerial] { SkipAction(serial); });
                 skipLevelButton->gameObject()->SetActive(true);
             } else {
                 _timeToSkip = 2;

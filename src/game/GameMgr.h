@@ -84,7 +84,7 @@ private:
     void ApplyLevelColors();
     void AssignEnding();
     void PlaceCamera(const engine::Vec3& extra);
-    void SkipAction();
+    void SkipAction(int offeredFor);
     engine::Transform* CameraTransform() const;
     engine::Sequence FinishSubLevel();
     engine::Sequence SubLevelTransition();
@@ -101,6 +101,9 @@ private:
     engine::Vec3 _cameraOffset = LevelShape{}.cameraOffset;
     float _keeperOffset = LevelShape{}.keeperOffset;
     float _timeToSkip = 10;
+    // Counts the sub-levels started: a skip reward belongs to the one it was
+    // offered in, and the game runs on while its advert plays.
+    int _subLevelSerial = 0;
     bool _returnContinueButton = false;
     int _perfectCount = 0;
 };

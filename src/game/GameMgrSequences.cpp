@@ -71,13 +71,6 @@ engine::Sequence GameMgr::FinishSubLevel() {
     }
 }
 
-static Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
-    const Vec3 d = to - from;
-    const float len = glm::length(d);
-    if (len <= maxStep || len == 0) return to;
-    return from + d / len * maxStep;
-}
-
 engine::Sequence GameMgr::SubLevelTransition() {
     const float offset = _subLevelsOffset;
     const int c = _curMaze;
@@ -109,7 +102,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
         for (Ball* b : carried)
             if (b->transform()->position().y > 8 - offset * (c + 1))
                 b->transform()->SetPosition(
-                    MoveTowards(b->transform()->position(), gather, 60 * dt));
+                    engine::MoveTowards(b->transform()->position(), gather, 60 * dt));
         if (cam)
             cam->SetPosition(Vec3(0, 5 - offset * c - offset * t / 0.6f, -60) + _cameraOffset +
                              extra * (t / 0.6f));
@@ -131,6 +124,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
     _isInTransition = false;
     _timeToSkip = 10;
+    ++_subLevelSerial;
 }
 
 engine::Sequence GameMgr::AnimateAddedBallsLabel() {

@@ -5,10 +5,10 @@
 #include "engine/scene/Scene.h"
 #include "maze/PhysicsLinks.h"
 
-float DeathPart::st1 = 2.5f;
-float DeathPart::st2 = 0.5f;
-float DeathPart::st3 = 1.4f;
-float DeathPart::st4 = 0.5f;
+float DeathPart::hiddenTime = 2.5f;
+float DeathPart::fadeInTime = 0.5f;
+float DeathPart::deadlyTime = 1.4f;
+float DeathPart::fadeOutTime = 0.5f;
 
 void DeathPart::SetAlpha(float a) {
     if (auto* r = gameObject()->GetComponent<engine::MeshRenderer>()) {
@@ -26,22 +26,25 @@ void DeathPart::PreInit() {
 
 void DeathPart::Init() {
     _isInit = true;
-    _tl = st1 * 0.5f;
+    _tl = hiddenTime * 0.5f;
     ApplyPhase();
 }
 
-bool DeathPart::IsDeadly() const { return st1 + st2 < _tl && _tl < st1 + st2 + st3; }
+bool DeathPart::IsDeadly() const {
+    return hiddenTime + fadeInTime < _tl && _tl < hiddenTime + fadeInTime + deadlyTime;
+}
 
 void DeathPart::Update() {
     if (!_isInit) return;
     _tl += scene().clock().deltaTime();
-    const float cycle = st1 + st2 + st3 + st4;
+    const float cycle = hiddenTime + fadeInTime + deadlyTime + fadeOutTime;
     if (_tl >= cycle) _tl -= cycle;
     ApplyPhase();
 }
 
 void DeathPart::ApplyPhase() {
-    const float in = st1, deadly = st1 + st2, out = st1 + st2 + st3, end = out + st4;
+    const float in = hiddenTime, deadly = hiddenTime + fadeInTime,
+                out = hiddenTime + fadeInTime + deadlyTime, end = out + fadeOutTime;
     bool collider;
     float a;
     if (_tl < in) {
@@ -49,13 +52,13 @@ void DeathPart::ApplyPhase() {
         a = 0;
     } else if (_tl < deadly) {
         collider = false;
-        a = (_tl - in) / st2;
+        a = (_tl - in) / fadeInTime;
     } else if (_tl < out) {
         collider = true;
         a = 1;
     } else if (_tl < end) {
         collider = false;
-        a = (end - _tl) / st4;
+        a = (end - _tl) / fadeOutTime;
     } else {
         return;
     }

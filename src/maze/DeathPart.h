@@ -4,7 +4,8 @@
 
 class DeathPart : public IPoolable {
 public:
-    static float st1, st2, st3, st4;
+    // Phase lengths, seconds.
+    static float hiddenTime, fadeInTime, deadlyTime, fadeOutTime;
 
     void PreInit();
     void Init();

@@ -32,7 +32,7 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
     _isPerfEnabled = isPerfEnabled;
     InitPool(trianglesPool);
     InitPool(hexasPool);
-    FollorPartsInit();
+    FollowPartsInit();
     for (engine::SceneObject* b : backsides)
         if (b) b->SetActive(false);
     const float keeperZ = _isPerfEnabled ? 1.5f : 3.0f;
@@ -48,7 +48,7 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
     transform()->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     _poseWritten = false;
     InitPool(mazeParts);
-    InitPool(cyllindersParts);
+    InitPool(cylindersParts);
     InitPool(cornersParts);
     _completeBalls = 0;
     _currentRotation = _targetRotation = _currentXRotation = _targetXRotation = 0;
@@ -79,16 +79,11 @@ void Maze::HandleDelta(float delta) {
     _targetRotation = t;
 }
 
-static float MoveTowards(float current, float target, float maxStep) {
-    if (std::abs(target - current) <= maxStep) return target;
-    return current + (target > current ? maxStep : -maxStep);
-}
-
 void Maze::FixedUpdate() {
     const float dt = scene().clock().deltaTime();
     const float turn = _currentRotation, tilt = _currentXRotation;
-    _currentRotation = MoveTowards(_currentRotation, _targetRotation, 500 * dt);
-    _currentXRotation = MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
+    _currentRotation = engine::MoveTowards(_currentRotation, _targetRotation, 500 * dt);
+    _currentXRotation = engine::MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
     // An unchanged pose is not written: every piece below would count as moved.
     if (turn != _currentRotation || tilt != _currentXRotation || !_poseWritten) {
         transform()->SetLocalEulerAngles({_currentXRotation, 0, _currentRotation});

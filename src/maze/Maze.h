@@ -24,7 +24,7 @@ public:
     // Scene references.
     std::shared_ptr<engine::Material> backsideMaterial;
     Pool* mazeParts = nullptr;
-    Pool* cyllindersParts = nullptr;
+    Pool* cylindersParts = nullptr;
     Pool* cornersParts = nullptr;
     Pool* ballsPool = nullptr;
     Pool* trianglesPool = nullptr;
@@ -100,8 +100,8 @@ public:
     void SetBackside(int what, float size);
 
     // Fill and guide pieces.
-    void FollorPartsInit();
-    void AllocateFollorStart(int type, engine::Vec3 scale);
+    void FollowPartsInit();
+    void AllocateFollowStart(int type, engine::Vec3 scale);
     void GenerateFillArc(float radius1, float radius2, float angleFrom, float angleTo);
     void GenerateFillRect(engine::Vec3 point1, engine::Vec3 point2);
     void GenerateFilledTriangle(engine::Vec3 point, float size, bool isUp);

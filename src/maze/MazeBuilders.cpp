@@ -53,7 +53,7 @@ void Maze::GenerateLerp(float radius, float angleFrom, float angleTo, float dept
     }
     if (!HasCohortFlag("Corners")) return;
     for (float a : {angleFrom, angleTo}) {
-        auto* cap = static_cast<MazePart*>(Take(cyllindersParts));
+        auto* cap = static_cast<MazePart*>(Take(cylindersParts));
         if (!cap) return;
         cap->Init();
         cap->transform()->SetLocalPosition(Polar(radius, a));
@@ -64,7 +64,7 @@ void Maze::GenerateLerp(float radius, float angleFrom, float angleTo, float dept
 void Maze::GenerateBlock(float radius1, float radius2, float angle, float depth) {
     if (HasCohortFlag("Corners")) {
         for (float r : {radius1, radius2}) {
-            auto* cap = static_cast<MazePart*>(Take(cyllindersParts));
+            auto* cap = static_cast<MazePart*>(Take(cylindersParts));
             if (!cap) break;
             cap->Init();
             cap->transform()->SetLocalPosition(Polar(r, angle));

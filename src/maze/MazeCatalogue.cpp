@@ -79,7 +79,7 @@ void Maze::GenerateHandMade(int level, int subLevel) {
 void Maze::GenerateLevelCircle(MazeGraph& graph, const LevelParams& p) {
     const auto list = GenerateLevelCommands(graph, p);
     const float w = p.layers == 5 ? 0.4f : 0.8f;
-    AllocateFollorStart(0, {10, 2.5f, w + 10});
+    AllocateFollowStart(0, {10, 2.5f, w + 10});
     for (const MazeBuildCommand& c : list) {
         switch (c.type) {
             case 1:
@@ -123,7 +123,7 @@ void Maze::GenerateLevelSquare(MazeGraph& graph, int level, const LevelParams& p
         middle = {12, 12, 5};
     else if (level == 11)
         middle = {10, 10, 5};
-    AllocateFollorStart(1, middle);
+    AllocateFollowStart(1, middle);
     const auto list = GenerateLevelCommands(graph, p);
     SetBackside(1, 15.25f);
     BuildSquareList(*this, list);
@@ -131,7 +131,7 @@ void Maze::GenerateLevelSquare(MazeGraph& graph, int level, const LevelParams& p
 
 void Maze::GenerateLevel3(MazeGraph& graph, const LevelParams& p) {
     if (backsideMaterial) backsideMaterial->SetTextureScale("_MainTex", {1, 1});
-    AllocateFollorStart(1, {10, 10, 5});
+    AllocateFollowStart(1, {10, 10, 5});
     _perfectMultiplier = 1.5f;
     const auto list = GenerateLevelCommands(graph, p);
     BuildSquareList(*this, list);
@@ -143,7 +143,7 @@ void Maze::GenerateLevelHexa(MazeGraph& graph, const LevelParams& p) {
     _ballsScale = 0.3f;
     const auto list = GenerateLevelCommands(graph, p);
     const auto base = graph.GenerateBaseOfHexa(p.size);
-    AllocateFollorStart(3, Vec3(0));
+    AllocateFollowStart(3, Vec3(0));
     for (const MazeBuildCommand& c : base) GenerateFollowHexa(V3(c.point1), c.size, true);
     for (const MazeBuildCommand& c : list) {
         if (c.type == 15)
@@ -170,7 +170,7 @@ void Maze::GenerateLevelTriangle(MazeGraph& graph, int level, const LevelParams&
     const auto list = GenerateLevelCommands(graph, p);
     const auto base = graph.GenerateBaseOfTriangle(p.size);
     SetBackside(2, backside);
-    AllocateFollorStart(2, Vec3(0));
+    AllocateFollowStart(2, Vec3(0));
     for (const MazeBuildCommand& c : base)
         GenerateFollowTriangle(V3(c.point1), c.size, c.isUp, true);
     for (const MazeBuildCommand& c : list) {
@@ -186,7 +186,7 @@ void Maze::GenerateLevelTriangle(MazeGraph& graph, int level, const LevelParams&
 void Maze::GenerateLevelBoss(MazeGraph& graph, const LevelParams& p) {
     _perfectMultiplier = 2;
     const auto list = GenerateLevelCommands(graph, p);
-    AllocateFollorStart(0, {10, 2.5f, 10.6f});
+    AllocateFollowStart(0, {10, 2.5f, 10.6f});
     for (const MazeBuildCommand& cmd : list) {
         switch (cmd.type) {
             case 1:

@@ -28,7 +28,7 @@ void PlaceRect(IPoolable* piece, Vec3 p1, Vec3 p2) {
 
 }  // namespace
 
-void Maze::FollorPartsInit() {
+void Maze::FollowPartsInit() {
     for (Pool* p : {followPartsPool, followTrianglePartsPool, followHexaPartsPool})
         if (p) p->Init();
     _followPartBlocks.clear();
@@ -37,7 +37,7 @@ void Maze::FollorPartsInit() {
     _followPartIndex = 0;
 }
 
-void Maze::AllocateFollorStart(int type, Vec3 scale) {
+void Maze::AllocateFollowStart(int type, Vec3 scale) {
     if (!HasCohortFlag("Follow")) return;
     std::vector<FollowPart*> block;
     FollowPart* middle = type == 0   ? circleMiddleFollowPart

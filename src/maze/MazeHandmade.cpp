@@ -9,7 +9,7 @@ namespace {
 // Short names for the calls the layouts are written in.
 struct Layout {
     Maze& m;
-    void Origin(float a, float b, float c) { m.AllocateFollorStart(0, {a, b, c}); }
+    void Origin(float a, float b, float c) { m.AllocateFollowStart(0, {a, b, c}); }
     void Arc(float r, float from, float to) { m.GenerateLerp(r, from, to, 1, 4); }
     void Block(float r1, float r2, float angle) { m.GenerateBlock(r1, r2, angle, 1); }
     void Corner(float angle, float r, bool left, bool up) {
@@ -192,6 +192,10 @@ void Maze::GenerateLevel6(int s) {
         l.Corner(25, 5, L, D);
         l.Fill(5, 13, 195, 335);
         l.Guide(5, 13, 335, 25);
+        // Three sectors are laid twice: two guide blocks on the same cells,
+        // entered and left by the same balls, so they turn solid in the same
+        // step as one block would. Kept: without the copies the maze is
+        // built from other pieces, and the level would play differently.
         l.Guide(13, 17, 120, 90);
         l.Guide(13, 17, 120, 90);
         l.Guide(9, 13, 120, 195);

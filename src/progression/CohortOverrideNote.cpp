@@ -16,7 +16,7 @@ void CohortOverrideNote::Refresh() {
     const auto saved = PublisherService::CohortOverride();
     if (note)
         note->text = saved ? "Saved cohort \"" + *saved + "\" is used over the launch cohort."
-                           : "Save keeps this cohort over the launch cohort.";
+                           : "A cohort changed here is kept over the launch cohort.";
     if (clearButton) clearButton->SetActive(saved.has_value());
 }
 

@@ -167,7 +167,7 @@ void IncrementalFeature::CheckOffline() {
     const std::int32_t gap = WrappingSub32(now, last);
     if (gap >= kMinutesPerPeriod) {
         const std::int64_t periods = std::min(kMaxPeriods, gap / kMinutesPerPeriod);
-        _currentOfflineAmount = periods * offlineCoof * levelMgr->GetLevel();
+        _currentOfflineAmount = periods * offlineCoef * levelMgr->GetLevel();
         const float share = static_cast<float>(ReadCount(AdditionalOffline)) * 0.1f;
         _currentOfflineAmount = SaturatingAdd(
             _currentOfflineAmount, TruncToInt64(share * static_cast<float>(_currentOfflineAmount)));

@@ -10,7 +10,7 @@
 //
 // Offline earnings: every frame the minute count of the local clock is
 // compared with the stored "OfflineTimestamp"; a gap of five minutes or more
-// pays offlineCoof x level per whole five-minute period (at most 15), plus
+// pays offlineCoef x level per whole five-minute period (at most 15), plus
 // 10 % per offline upgrade, through a pop-up whose collect button credits it.
 #include <cstdint>
 #include <string>
@@ -32,7 +32,7 @@ public:
     static inline const std::string TotalMoney = "TotalMoney";
     static inline const std::string OfflineTimestamp = "OfflineTimestamp";
     // Money per five-minute period per level number.
-    static constexpr std::int64_t offlineCoof = 30;
+    static constexpr std::int64_t offlineCoef = 30;
     static constexpr int kOfflineTimestampDefault = 1000000000;
     static constexpr int kMinutesPerPeriod = 5;
     static constexpr int kMaxPeriods = 15;

@@ -1,5 +1,6 @@
 #include "progression/MapComponent.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/Cohort.h"
@@ -18,6 +19,16 @@ void SetRendererColor(engine::SceneObject* o, const engine::Rgba& c) {
 }
 
 int DisplayNumber(int level) { return 100 - (level - 1) % 100; }
+
+float Linear(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+// The number keeps its zone colour; a black or white shadow, whichever
+// stands further from it, keeps it readable over any sky and plate.
+engine::Rgba ShadowFor(const engine::Rgba& c) {
+    const float l = 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+    const float onBlack = (l + 0.05f) / 0.05f, onWhite = 1.05f / (l + 0.05f);
+    return onBlack >= onWhite ? engine::Rgba{0, 0, 0, 1} : engine::Rgba{1, 1, 1, 1};
+}
 
 }  // namespace
 
@@ -56,7 +67,10 @@ void MapComponent::ApplyZoneColor(int level) {
             r->material()->SetColor(c);
         }
     }
-    if (text) text->color = c;
+    if (text) {
+        text->color = c;
+        text->shadowColor = ShadowFor(c);
+    }
     if (completeIcon)
         if (auto* icon = completeIcon->GetComponent<engine::Image>()) icon->color = c;
 }

@@ -26,14 +26,9 @@ constexpr float kBlowSeconds = 1.5f;
 
 // Moves c toward target as a point in (r, g, b, a) space by at most step.
 void MoveTowards(Rgba& c, const Rgba& target, float step) {
-    const float d[4] = {target.r - c.r, target.g - c.g, target.b - c.b, target.a - c.a};
-    const float dist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] + d[3] * d[3]);
-    if (dist <= step || dist == 0) {
-        c = target;
-        return;
-    }
-    const float k = step / dist;
-    c = {c.r + d[0] * k, c.g + d[1] * k, c.b + d[2] * k, c.a + d[3] * k};
+    const glm::vec4 v = engine::MoveTowards(
+        glm::vec4(c.r, c.g, c.b, c.a), glm::vec4(target.r, target.g, target.b, target.a), step);
+    c = {v.r, v.g, v.b, v.a};
 }
 
 }  // namespace

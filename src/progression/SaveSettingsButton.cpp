@@ -70,7 +70,8 @@ std::optional<std::int64_t> SaveSettingsButton::ParseInt64(std::string_view text
 void SaveSettingsButton::Init() {
     SetText(levelInput, std::to_string(levelMgr->GetLevel()));
     SetText(maxLevelInput, std::to_string(storage::StoredMaxPassedLevel()));
-    SetText(settingInput, engine::PublisherService::RequestCohort().value_or(""));
+    _shownCohort = engine::PublisherService::RequestCohort().value_or("");
+    SetText(settingInput, *_shownCohort);
     SetText(moneyInput, std::to_string(storage::StoredTotalMoney()));
 }
 
@@ -82,7 +83,10 @@ void SaveSettingsButton::HandleClick() {
     Preferences::WriteInt(keys::Level, InRangeOr(ParseInt32(TextOf(levelInput)), 1, kMaxLevel, 1));
     Preferences::WriteInt(keys::MaxPassedLevel,
                           InRangeOr(ParseInt32(TextOf(maxLevelInput)), 0, kMaxLevel, 0));
-    engine::PublisherService::OverrideCohort(TextOf(settingInput));
+    // An untouched field leaves the cohort as it came: an override written
+    // anyway would outlive every later launch's own cohort.
+    if (const std::string cohort = TextOf(settingInput); cohort != _shownCohort)
+        engine::PublisherService::OverrideCohort(cohort);
     const std::int64_t money = ParseInt64(TextOf(moneyInput)).value_or(0);
     storage::WriteLong(IncrementalFeature::TotalMoney, money < 0 ? 0 : money);
     scene().LoadScene(kSceneName);

@@ -7,9 +7,10 @@
 // The fields take any text. What does not parse as a decimal integer, or lies
 // out of range, is stored as the fallback: level 1 (range 1 to 100000),
 // passed level 0 (0 to 100000), money 0 (not negative). The cohort text is
-// stored as typed.
+// stored as typed, and only when it was changed.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -40,4 +41,8 @@ public:
     // sign and at least one digit, nothing else, within the type's range.
     static std::optional<std::int32_t> ParseInt32(std::string_view text);
     static std::optional<std::int64_t> ParseInt64(std::string_view text);
+
+private:
+    // The cohort text the field was filled with; none before Init.
+    std::optional<std::string> _shownCohort;
 };

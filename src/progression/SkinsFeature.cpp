@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/Cohort.h"
@@ -16,6 +18,18 @@
 using engine::Preferences;
 
 namespace {
+
+// A copy of a picture multiplied by a colour, as an unlit tinted material
+// draws it.
+std::shared_ptr<engine::Texture> Tinted(const engine::Texture& picture, const engine::Rgba& c) {
+    auto out = std::make_shared<engine::Texture>(picture);
+    out->name += " as drawn";
+    const float k[3] = {c.r, c.g, c.b};
+    for (size_t i = 0; i < out->pixels.size(); ++i)
+        if (i % 4 != 3)
+            out->pixels[i] = static_cast<std::uint8_t>(std::lround(out->pixels[i] * k[i % 4]));
+    return out;
+}
 
 constexpr const char* kMainTex = "_MainTex";
 
@@ -69,12 +83,24 @@ void SkinsFeature::ApplySkin(int skin) {
 }
 
 void SkinsFeature::OpenMenu() {
+    PreviewAsDrawn();
     _curSkin = ClampedId();
     _dispAnchorX = _targetAnchorX = SlotX(_curSkin);
     const int passed = MaxPassedLevel();
     for (size_t j = 0; j < renderedSkins.size(); ++j)
         renderedSkins[j]->SetLight(passed >= RequiredLevel(static_cast<int>(j)));
     uiMgr->ShowSkinsMenu();
+}
+
+void SkinsFeature::PreviewAsDrawn() {
+    const engine::Rgba tint = backgroundMaterial ? backgroundMaterial->color() : _previewTint;
+    if (!_previews.empty() && tint == _previewTint) return;
+    _previewTint = tint;
+    _previews.clear();
+    for (size_t j = 0; j < skins.size() && j < renderedSkins.size(); ++j) {
+        _previews.push_back(Tinted(*skins[j], tint));
+        renderedSkins[j]->Init(_previews.back());
+    }
 }
 
 void SkinsFeature::UseCurrent() {

@@ -57,6 +57,7 @@ public:
     float targetAnchorX() const { return _targetAnchorX; }
 
 private:
+    void PreviewAsDrawn();
     int SkinCount() const { return static_cast<int>(skins.size()); }
     int StoredId() const;
     int ClampedId() const;
@@ -71,4 +72,8 @@ private:
     float _dispAnchorX = 0;
     float _targetAnchorX = 0;
     int _curSkin = 0;
+    // The pictures as the backdrop draws them (the picture times the
+    // backdrop's colour), remade when that colour changes.
+    engine::Rgba _previewTint{1, 1, 1, 1};
+    std::vector<std::shared_ptr<engine::Texture>> _previews;
 };

@@ -31,10 +31,7 @@ struct MazeLayout {
     float depth = 5;
 };
 
-inline float WrapDegrees(float deg) {
-    deg = std::fmod(deg, 360.0f);
-    return deg < 0 ? deg + 360 : deg;
-}
+using engine::WrapDegrees;
 
 inline engine::Vec3 Polar(float radius, float deg) {
     const float a = glm::radians(deg);

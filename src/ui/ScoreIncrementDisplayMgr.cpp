@@ -7,21 +7,17 @@ void ScoreIncrementDisplayMgr::Init() {
     if (scoreIncrementPool) scoreIncrementPool->Init();
     _toAdd = 0;
     _tl = 0;
-    _sinceNumber = 1e9f;
     _notification.clear();
 }
 
 void ScoreIncrementDisplayMgr::Update() {
-    const float dt = scene().clock().deltaTime();
-    _tl -= dt;
-    _sinceNumber += dt;
+    _tl -= scene().clock().deltaTime();
     if (_tl >= 0) return;
-    if (_toAdd > 0 && _sinceNumber >= numberSpacing) {
+    if (_toAdd > 0) {
         if (auto* p =
                 scoreIncrementPool ? scoreIncrementPool->Get<ScoreIncrementOutput>() : nullptr)
             p->Init(_toAdd);
         _toAdd = 0;
-        _sinceNumber = 0;
     }
     if (!_notification.empty()) {
         if (auto* p =

@@ -1,8 +1,6 @@
 #pragma once
 // Releases at most one number pop-up and one notification per 0.025 s tick;
-// requests within a tick collapse into the last one. A scene may space the
-// number pop-ups further apart (numberSpacing): pending numbers then keep
-// collapsing into the last until the spacing has passed.
+// requests within a tick collapse into the last one.
 #include <string>
 
 #include "common/Pool.h"
@@ -11,8 +9,6 @@
 class ScoreIncrementDisplayMgr : public engine::Component {
 public:
     Pool* scoreIncrementPool = nullptr;
-    // Least time between two number pop-ups, in seconds (0: every tick).
-    float numberSpacing = 0;
 
     void Init();
     void AddIncrement(int value) { _toAdd = value; }
@@ -22,6 +18,5 @@ public:
 private:
     int _toAdd = 0;
     float _tl = 0;
-    float _sinceNumber = 1e9f;
     std::string _notification;
 };

@@ -31,6 +31,10 @@ float BossLabelAngle(float t) {
 }  // namespace
 
 void UIMgr::ShowCrossPromotion() {
+    // Not over a panel that dims the screen: the tile is drawn above it.
+    if ((offlineBonusPopup && offlineBonusPopup->activeSelf()) ||
+        (settingsMenu && settingsMenu->activeSelf()))
+        return;
     PublisherService::ShowCrossPromotion(
         _lifetime.Guard([this](const std::string& asset) { OnCrossPromoSuccess(asset); }),
         _lifetime.Guard([this] { OnCrossPromoFail(); }));
@@ -87,6 +91,7 @@ void UIMgr::ShowAltFinishMenu(std::int64_t levelScore, std::function<void()> dou
 void UIMgr::ShowSettings() {
     ++_touchActionsBlockers;
     settingsMenu->SetActive(true);
+    PublisherService::HideCrossPromotion();
     saveSettingsButton->Init();
 }
 
@@ -107,8 +112,17 @@ void UIMgr::HideSkinsMenu() {
     skinsMenu->SetActive(false);
 }
 
-void UIMgr::ShowOfflineBonusPopup() { offlineBonusPopup->SetActive(true); }
-void UIMgr::HideOfflineBonusPopup() { offlineBonusPopup->SetActive(false); }
+// The promotion tile is drawn above the game's shades: it steps aside while
+// a panel dims the screen, and comes back with the start menu under it.
+void UIMgr::ShowOfflineBonusPopup() {
+    offlineBonusPopup->SetActive(true);
+    PublisherService::HideCrossPromotion();
+}
+
+void UIMgr::HideOfflineBonusPopup() {
+    offlineBonusPopup->SetActive(false);
+    if (startMenu->activeInHierarchy()) ShowCrossPromotion();
+}
 
 void UIMgr::RenderPerfect(std::int64_t score) {
     perfectAddScoreOutput->text = std::string("+").append(std::to_string(score));

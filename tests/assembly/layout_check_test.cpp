@@ -1,6 +1,6 @@
 // The layout check: the real scene brought to every screen a player meets,
 // under the cohorts that change the interface, looked at on a 9:16 phone, a
-// tall 9:19.5 phone and a 3:4 tablet. On each: every button a player may
+// tall 9:19.5 phone and a 3:4 tablet (large and small). On each: every button a player may
 // press is on the screen and nothing (the advert banner included) lies over
 // it; every text fits its box (one line unless the box is tall enough for
 // more), lies on the screen and is not covered; every hint the flow turns
@@ -15,14 +15,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Backdrop.h"
 #include "LayoutProbe.h"
+#include "SceneRun.h"
+#include "common/Pool.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
+#include "game/GameMgr.h"
 #include "game/GameSystem.h"
+#include "maze/Maze.h"
 #include "progression/IncrementalFeature.h"
 #include "progression/MapComponent.h"
 #include "progression/MapFeature.h"
@@ -41,7 +47,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kShapes[] = {{"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"3:4", 1440, 1920}};
+constexpr Shape kShapes[] = {
+    {"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"3:4", 1440, 1920}, {"3:4 small", 900, 1200}};
 
 struct Screen {
     const char* name;
@@ -154,6 +161,109 @@ public:
         }
     }
 
+    // Every text stands out from what is drawn behind it by 4.5:1 at least,
+    // counting its shadow where it has one; one report per text.
+    void Contrast(const layout::Backdrop& backdrop) {
+        const auto& all = _probe.drawn();
+        for (size_t i = _probe.firstInReach(); i < all.size(); ++i) {
+            const Drawn& d = all[i];
+            if (!d.text || Probe::Passing(d.rt->gameObject())) continue;
+            const engine::Rgba c = d.text->color, sc = d.text->shadowColor;
+            const layout::Colour ink{c.r, c.g, c.b}, shade{sc.r, sc.g, sc.b};
+            float worst = 1e9f;
+            for (const auto& q : d.glyphs.quads)
+                for (Vec2 f : {Vec2(0.5f, 0.5f), Vec2(0.25f, 0.25f), Vec2(0.75f, 0.25f),
+                               Vec2(0.25f, 0.75f), Vec2(0.75f, 0.75f)}) {
+                    const Vec2 p = d.rt->LocalToScreen(q.box.min + q.box.size() * f);
+                    if (!_probe.OnScreen({p, p}, 0)) continue;
+                    const layout::Colour behind = backdrop.At(p);
+                    const layout::Colour drawn = layout::Mix(ink, c.a, behind);
+                    const layout::Colour edge = layout::Mix(shade, sc.a, behind);
+                    worst = std::min(worst, std::max(layout::Contrast(drawn, behind),
+                                                     layout::Contrast(drawn, edge)));
+                }
+            EXPECT_GE(worst, 4.5f)
+                << Where() << Name(d) << " \"" << d.text->text
+                << "\" stands out from what is behind it by only " << worst << ":1";
+        }
+    }
+
+    // The maze turned any way (its walls' reach round its centre) lies on the
+    // screen, above the banner, and no button or text lies over it.
+    void MazeClear(const Maze& maze, const engine::Camera& camera) {
+        const engine::Transform& frame = *maze.transform();
+        float reach = 0, front = 0;
+        for (const Pool* pool : {maze.mazeParts, maze.cylindersParts, maze.cornersParts})
+            for (const IPoolable* piece : pool->used) {
+                auto* r = piece->gameObject()->GetComponent<engine::MeshRenderer>();
+                if (!r || !r->mesh) continue;
+                const scene_test::Box b = scene_test::BoxIn(*r->mesh, *piece->transform(), frame);
+                for (Vec2 c : {Vec2(b.min.x, b.min.y), Vec2(b.max.x, b.min.y),
+                               Vec2(b.min.x, b.max.y), Vec2(b.max.x, b.max.y)})
+                    reach = std::max(reach, glm::length(c));
+                front = std::max(front, -b.min.z);
+            }
+        const Vec2 screen = _probe.screen();
+        const engine::Vec3 centre = frame.position() - engine::Vec3(0, 0, front);
+        const engine::Vec3 p = camera.WorldToScreenPoint(centre, screen);
+        const engine::Vec3 q =
+            camera.WorldToScreenPoint(centre + engine::Vec3(reach, 0, 0), screen);
+        const float r = std::abs(q.x - p.x);
+        const Vec2 c(p.x, p.y);
+        EXPECT_TRUE(c.x - r >= -1 && c.x + r <= screen.x + 1 && c.y + r <= screen.y + 1)
+            << Where() << "the maze turned 45 degrees leaves the screen";
+        const auto& all = _probe.drawn();
+        for (size_t i = _probe.firstInReach(); i < all.size(); ++i) {
+            const Drawn& d = all[i];
+            engine::SceneObject* o = d.rt->gameObject();
+            const bool button = o->GetComponent<engine::Button>() != nullptr;
+            // The hints and the boss announcement play over the maze on purpose.
+            if ((!button && !d.text) || Probe::Passing(o) || Probe::UnderNamed(o, "HelperV1") ||
+                Probe::UnderNamed(o, "HelperV2") || o->name == "BossLabel")
+                continue;
+            const Vec2 nearest = glm::clamp(c, d.bounds.min, d.bounds.max);
+            EXPECT_GT(glm::length(nearest - c), r)
+                << Where() << Name(d) << (d.text ? " \"" + d.text->text + "\"" : std::string())
+                << " lies over the maze when it turns";
+        }
+    }
+
+    // No text of a panel lies over a text dimmed behind the panel's shade,
+    // unless an opaque part of the panel hides the dimmed one there.
+    void OverDimmedTexts() {
+        const auto& all = _probe.drawn();
+        const size_t reach = _probe.firstInReach();
+        for (size_t i = reach; i < all.size(); ++i) {
+            if (!all[i].text || Probe::Passing(all[i].rt->gameObject())) continue;
+            for (size_t j = 0; j < reach; ++j) {
+                if (!all[j].text) continue;
+                const engine::Rect overlap{glm::max(all[i].bounds.min, all[j].bounds.min),
+                                           glm::min(all[i].bounds.max, all[j].bounds.max)};
+                if (overlap.min.x >= overlap.max.x || overlap.min.y >= overlap.max.y) continue;
+                bool hidden = false;
+                for (size_t k = reach + 1; k < i && !hidden; ++k)
+                    hidden = !all[k].text && all[k].graphic->color.a >= 0.9f &&
+                             all[k].bounds.min.x <= overlap.min.x &&
+                             all[k].bounds.min.y <= overlap.min.y &&
+                             all[k].bounds.max.x >= overlap.max.x &&
+                             all[k].bounds.max.y >= overlap.max.y;
+                EXPECT_TRUE(hidden) << Where() << Name(all[i]) << " \"" << all[i].text->text
+                                    << "\" lies over the dimmed " << Name(all[j]) << " \""
+                                    << all[j].text->text << "\"";
+            }
+        }
+    }
+
+    // A panel that shades the screen dims everything under it, the
+    // publisher's promotion tile included.
+    void NothingBrightOverAShade() {
+        const auto& all = _probe.drawn();
+        if (_probe.firstInReach() == 0) return;
+        for (size_t i = _probe.firstInReach(); i < all.size(); ++i)
+            EXPECT_FALSE(Probe::UnderNamed(all[i].rt->gameObject(), "CrossPromotion"))
+                << Where() << Name(all[i]) << " stays bright over the shade";
+    }
+
     // The graphics of the active hints lie on the screen.
     void Hints() {
         for (const Drawn& d : _probe.drawn()) {
@@ -250,6 +360,11 @@ TEST_P(LayoutCheck, EverythingAPlayerMeetsIsOnScreenAndUncovered) {
     MapFeature* map = session.scene().FindObjectOfType<MapFeature>();
     auto* camera = session.scene().FindWithTag("MainCamera")->GetComponent<engine::Camera>();
     const bool onMap = session.gameSystem()->GetGameState() == GameState::map;
+    layout::Backdrop backdrop;
+    if (const std::string error = backdrop.Open(); !error.empty()) {
+        if (backdrop.noContext()) GTEST_SKIP() << "no offscreen drawing here: " << error;
+        FAIL() << error;
+    }
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         engine::Screen::SetSize(shape.width, shape.height);
@@ -258,7 +373,14 @@ TEST_P(LayoutCheck, EverythingAPlayerMeetsIsOnScreenAndUncovered) {
         ASSERT_GT(check.elementsSeen(), 0u) << "nothing drawn";
         check.Buttons();
         check.Texts();
+        check.OverDimmedTexts();
+        check.NothingBrightOverAShade();
+        backdrop.Draw(session.scene(), Vec2(shape.width, shape.height));
+        check.Contrast(backdrop);
         if (onMap) check.MapNodes(*map, *camera);
+        const std::string name = c.screen.name;
+        if (name == "start" || name == "upgrades" || name.find("play") != std::string::npos)
+            check.MazeClear(*session.gameMgr()->CurrentMaze(), *camera);
         if (std::string(c.screen.name) == "start") {
             EXPECT_TRUE(check.AnyHint()) << "the start menu shows no hint";
             // The hints move: look at them over a whole cycle.

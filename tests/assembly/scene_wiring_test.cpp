@@ -130,19 +130,21 @@ TEST(SceneWiring, ProgressTickGrowsWithItsIcon) {
     EXPECT_NEAR(barWidth(0), 0, 0.01f);
 }
 
-// The maze fills the width on every portrait shape as it does at 9:16.
-TEST(SceneWiring, TheCameraShowsTheSameWidthOnEveryShape) {
+// Every portrait shape shows at least what 9:16 shows: the width on a taller
+// phone, the height on a wider tablet (the interface keeps its size on both).
+TEST(SceneWiring, TheCameraShowsAtLeastTheNineBySixteenView) {
     SceneRun run(1, "");
     auto* camera = run.session.scene().FindWithTag("MainCamera");
     ASSERT_TRUE(camera->GetComponent<CameraFit>());
     auto* cam = camera->GetComponent<engine::Camera>();
-    const float reference = std::tan(glm::radians(30.0f)) * 9 / 16;
-    for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1440, 1920}, {540, 1170}}) {
+    const float halfHeight = std::tan(glm::radians(30.0f));
+    for (auto [w, h] :
+         {std::pair{1080, 1920}, {1080, 2340}, {1440, 1920}, {540, 1170}, {900, 1200}}) {
         engine::Screen::SetSize(w, h);
         run.session.Frame(kFrame);
-        const float halfWidth =
-            std::tan(glm::radians(cam->fieldOfView) / 2) * static_cast<float>(w) / h;
-        EXPECT_NEAR(halfWidth, reference, 1e-4f) << w << "x" << h;
+        const float t = std::tan(glm::radians(cam->fieldOfView) / 2);
+        EXPECT_GE(t * static_cast<float>(w) / h, halfHeight * 9 / 16 - 1e-4f) << w << "x" << h;
+        EXPECT_GE(t, halfHeight - 1e-4f) << w << "x" << h;
     }
     engine::Screen::SetSize(540, 960);
 }

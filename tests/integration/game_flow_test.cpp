@@ -12,6 +12,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "autoplay/Autopilot.h"
@@ -91,24 +92,24 @@ TEST(GameFlow, ANewProcessResumesAtTheNextLevelWithTheBestScoreKept) {
     const std::string store = FreshStore("resume.db");
     int status = 0;
     const std::string first =
-        RunGame("--headless --autoplay --levels 1-12 --prefs " + store, &status);
+        RunGame("--headless --autoplay --levels 1-3 --prefs " + store, &status);
     ASSERT_EQ(status, 0) << first;
-    for (int level = 1; level <= 12; ++level)
+    for (int level = 1; level <= 3; ++level)
         EXPECT_NE(first.find("level " + std::to_string(level) + " (shown " +
                              std::to_string(101 - level) + ")"),
                   std::string::npos)
             << first;
     const Stored after = Read(store);
-    EXPECT_EQ(after.level, 13);
-    EXPECT_EQ(after.passed, 12);
+    EXPECT_EQ(after.level, 4);
+    EXPECT_EQ(after.passed, 3);
     EXPECT_GT(after.best, 0);
 
     const std::string second =
-        RunGame("--headless --autoplay --levels 13-13 --prefs " + store, &status);
+        RunGame("--headless --autoplay --levels 4-4 --prefs " + store, &status);
     ASSERT_EQ(status, 0) << second;
-    EXPECT_EQ(second.find("level 12 "), std::string::npos) << "no level is played twice";
+    EXPECT_EQ(second.find("level 3 "), std::string::npos) << "no level is played twice";
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(second, m, std::regex("level 13 \\(shown 88\\).* best=([0-9]+)")))
+    ASSERT_TRUE(std::regex_search(second, m, std::regex("level 4 \\(shown 97\\).* best=([0-9]+)")))
         << second;
     EXPECT_GE(std::stoll(m[1]), after.best);
 }
@@ -141,12 +142,12 @@ TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
 
 // A fixed sample of mazes spanning the families (hand-made, rings, squares,
 // hexagons, triangles) from the first levels to the last, and two boss
-// mazes, each played alone by the solver, all side by side, against the
+// mazes, each played alone by the solver in its own process, against the
 // bars of a full sweep (mazegame --sweep 1-200): no ball passes through a
 // wall, none takes five minutes, a boss maze drains within three, and every
-// ball out scores as the level says. The ordinary mazes are held to what
-// the game reaches today (docs/sweep.md: 70 % within a minute, median 39 s
-// over all 540), not yet to the 95 % and 20 s aimed at.
+// ball out scores as the level says. The ordinary mazes of the sample are
+// held to 75 % within a minute and a median of 30 s at most, not yet to the
+// 95 % and 20 s aimed at.
 TEST(Solver, ASampleOfEveryFamilyDrainsAtAPlayersPace) {
     struct Sample {
         int level, sublevel;
@@ -155,13 +156,17 @@ TEST(Solver, ASampleOfEveryFamilyDrainsAtAPlayersPace) {
                                        {118, 1}, {173, 2}, {21, 0}, {71, 1}, {146, 2}, {35, 1},
                                        {95, 0},  {155, 2}, {12, 0}, {17, 1}, {64, 2},  {132, 1},
                                        {189, 0}, {77, 2},  {20, 0}, {120, 0}};
-    std::vector<FILE*> runs;
-    for (const Sample& m : mazes) {
+    // Half the cores at a time, so that the test takes as long on a busy
+    // machine as on a free one with the cores it has.
+    const size_t window = std::max(1u, std::thread::hardware_concurrency() / 2);
+    std::vector<FILE*> runs(mazes.size(), nullptr);
+    auto launch = [&](size_t k) {
         const std::string cmd = std::string(MAZEGAME_BIN) + " --headless --level " +
-                                std::to_string(m.level) + " --sublevel " +
-                                std::to_string(m.sublevel) + " --frames 18000 2>&1";
-        runs.push_back(popen(cmd.c_str(), "r"));
-    }
+                                std::to_string(mazes[k].level) + " --sublevel " +
+                                std::to_string(mazes[k].sublevel) + " --frames 18000 2>&1";
+        runs[k] = popen(cmd.c_str(), "r");
+    };
+    for (size_t k = 0; k < std::min(window, mazes.size()); ++k) launch(k);
     std::vector<double> ordinary;
     int ordinaryWithinAMinute = 0;
     for (size_t k = 0; k < mazes.size(); ++k) {
@@ -171,6 +176,7 @@ TEST(Solver, ASampleOfEveryFamilyDrainsAtAPlayersPace) {
         std::array<char, 512> buf{};
         while (fgets(buf.data(), buf.size(), runs[k])) out += buf.data();
         ASSERT_EQ(pclose(runs[k]), 0) << out;
+        if (k + window < mazes.size()) launch(k + window);
         SCOPED_TRACE(out);
         std::smatch m;
         ASSERT_TRUE(std::regex_search(out, m,

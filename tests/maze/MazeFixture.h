@@ -62,7 +62,7 @@ struct MazeFixture {
         maze->listener = &heard;
         const MazePoolSizes n;
         maze->mazeParts = MakePool("mazeParts", root, PieceTemplate<MazePart>("wall"), n.walls);
-        maze->cyllindersParts = MakePool("cyl", root, PieceTemplate<MazePart>("cyl"), n.caps);
+        maze->cylindersParts = MakePool("cyl", root, PieceTemplate<MazePart>("cyl"), n.caps);
         maze->cornersParts = MakePool("corners", root, CornerTemplate(), n.corners);
         maze->trianglesPool = MakePool("tri", root, PieceTemplate<FillElement>("tri"), n.triangles);
         maze->hexasPool = MakePool("hex", root, PieceTemplate<FillElement>("hex"), n.hexagons);

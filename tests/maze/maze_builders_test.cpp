@@ -35,17 +35,17 @@ TEST(MazeBuilders, ShortArcsGetFivePiecesAndArcsOverZeroSplitWithStepFour) {
     MazeFixture corners("Corners");
     corners.maze->GenerateLerp(9, 300, 60, 1, 12);
     EXPECT_EQ(corners.maze->mazeParts->used.size(), 30u);
-    ASSERT_EQ(corners.maze->cyllindersParts->used.size(), 4u);
+    ASSERT_EQ(corners.maze->cylindersParts->used.size(), 4u);
     const float capAngles[] = {300, 0, 0, 60};
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(std::fmod(MazeFixture::AngleOf(corners.maze->cyllindersParts->used[i]), 360.0f),
+        EXPECT_NEAR(std::fmod(MazeFixture::AngleOf(corners.maze->cylindersParts->used[i]), 360.0f),
                     capAngles[i], 1e-3);
 }
 
 TEST(MazeBuilders, BlocksRingsCornersAndSegments) {
     MazeFixture f("Corners");
     f.maze->GenerateBlock(5, 13, 0, 1);
-    ASSERT_EQ(f.maze->cyllindersParts->used.size(), 2u);
+    ASSERT_EQ(f.maze->cylindersParts->used.size(), 2u);
     const auto* block = f.maze->mazeParts->used[0]->transform();
     EXPECT_NEAR(block->localScale().x, 8, 1e-5);
     EXPECT_NEAR(block->localPosition().y, 9, 1e-5);
@@ -81,7 +81,7 @@ TEST(MazeBuilders, CohortSwitchesAndBacksides) {
     plain.maze->SetBackside(0, 17.5f);
     plain.maze->GenerateFillArc(5, 11, 0, 20);
     EXPECT_TRUE(plain.maze->cornersParts->used.empty());
-    EXPECT_TRUE(plain.maze->cyllindersParts->used.empty());
+    EXPECT_TRUE(plain.maze->cylindersParts->used.empty());
     EXPECT_EQ(plain.maze->backsides[0]->transform()->localScale(), Vec3(1)) << "no plate sizing";
     EXPECT_EQ(plain.maze->mazeParts->used.size(), 1u) << "only the block: no fill without Filled";
 
@@ -98,7 +98,7 @@ TEST(MazeBuilders, CohortSwitchesAndBacksides) {
 
 TEST(MazeFill, GuideSectorsFormBlocksAndFilledSquaresFillTheirCell) {
     MazeFixture f("Follow Filled");
-    f.maze->AllocateFollorStart(0, {10, 2.5f, 10});
+    f.maze->AllocateFollowStart(0, {10, 2.5f, 10});
     f.maze->GenerateFollowArc(5, 11, 300, 60);
     f.maze->GenerateFollowArc(5, 11, 0, 20);
     const auto& blocks = f.maze->followPartBlocks();
@@ -113,14 +113,14 @@ TEST(MazeFill, GuideSectorsFormBlocksAndFilledSquaresFillTheirCell) {
     EXPECT_EQ(cell->localPosition(), Vec3(0));
 
     MazeFixture none;
-    none.maze->AllocateFollorStart(0, {10, 2.5f, 10});
+    none.maze->AllocateFollowStart(0, {10, 2.5f, 10});
     none.maze->GenerateFollowArc(5, 11, 0, 20);
     EXPECT_TRUE(none.maze->followPartBlocks().empty());
 }
 
 TEST(MazeFill, DownwardGuideTrianglesSlideFromTheOtherSide) {
     MazeFixture f("Follow");
-    f.maze->AllocateFollorStart(2, Vec3(0));
+    f.maze->AllocateFollowStart(2, Vec3(0));
     f.maze->GenerateFollowTriangle({1, 1, 0}, 2, true, true);
     f.maze->GenerateFollowTriangle({2, 1, 0}, 2, false, false);
     const auto& blocks = f.maze->followPartBlocks();

@@ -16,7 +16,7 @@ namespace {
 std::vector<float> Snapshot(const Maze& m) {
     std::vector<float> out;
     for (const Pool* p :
-         {m.mazeParts, m.cyllindersParts, m.cornersParts, m.trianglesPool, m.hexasPool,
+         {m.mazeParts, m.cylindersParts, m.cornersParts, m.trianglesPool, m.hexasPool,
           m.followPartsPool, m.followTrianglePartsPool, m.followHexaPartsPool})
         for (const IPoolable* piece : p->used) {
             const auto* t = piece->transform();
@@ -58,7 +58,7 @@ TEST(MazeCatalogue, EveryLevelBuildsWithinItsPoolsAndRepeatsExactly) {
                     << "level " << level << ":" << s << " " << cohort;
                 const auto first = Snapshot(*f.maze);
                 for (const Pool* p :
-                     {f.maze->mazeParts, f.maze->cyllindersParts, f.maze->cornersParts,
+                     {f.maze->mazeParts, f.maze->cylindersParts, f.maze->cornersParts,
                       f.maze->trianglesPool, f.maze->hexasPool, f.maze->followPartsPool,
                       f.maze->followTrianglePartsPool, f.maze->followHexaPartsPool}) {
                     size_t& m = most[p->gameObject()->name];

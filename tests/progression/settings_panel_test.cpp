@@ -223,3 +223,31 @@ TEST(SettingsPanel, TheCohortTextHoldsAfterTheReloadAndARestart) {
     }
     PublisherService::ResetForTests();
 }
+
+// Saved with the cohort field as it was shown: the launch cohort stays in
+// charge, now and at the next launch with another one.
+TEST(SettingsPanel, AnUntouchedCohortFieldWritesNoOverride) {
+    for (const std::optional<std::string>& launch :
+         {std::optional<std::string>("Follow Filled"), std::optional<std::string>()}) {
+        const std::string path = testing_support::FreshPath("prefs.db");
+        Preferences::Open(path);
+        PublisherService::ResetForTests();
+        PublisherService::SetLaunchCohort(launch);
+        {
+            Scene scene;
+            Panel panel(scene);
+            panel.button->Init();
+            panel.Type(panel.button->levelInput, "7");
+            panel.Save();
+            scene.Frame(0.02f);
+            EXPECT_EQ(PublisherService::CohortOverride(), std::nullopt) << launch.value_or("none");
+            EXPECT_EQ(Preferences::ReadInt("Level", 0), 7);
+        }
+        Preferences::Close();
+        Preferences::Open(path);
+        PublisherService::SetLaunchCohort("Fog");
+        EXPECT_EQ(PublisherService::RequestCohort(), "Fog");
+        Preferences::Close();
+    }
+    PublisherService::ResetForTests();
+}

@@ -33,6 +33,9 @@ struct UiRig {
                                    {&ui->settings1, "Settings1"},
                                    {&ui->settings2, "Settings2"}})
             *field = Object(name, view);
+        // Closed at first, as the scene builds them.
+        ui->settingsMenu->SetActive(false);
+        ui->offlineBonusPopup->SetActive(false);
         save = ui->settingsMenu->AddComponent<CountingSaveButton>();
         ui->saveSettingsButton = save;
         ui->perfectHeader = TextIn(ui->perfectContainer);

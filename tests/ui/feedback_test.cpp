@@ -75,21 +75,15 @@ TEST(ScorePopups, RequestsWithinATickCollapseIntoTheLastAndZeroShowsNothing) {
     EXPECT_FLOAT_EQ(p.Shown()[2]->fontSize, 170);
 }
 
-TEST(ScorePopups, SpacedNumbersKeepTheLatestValueUntilTheirTurn) {
+// Balls scoring every frame give a pop-up on every tick, not one now and then.
+TEST(ScorePopups, ANumberScoredEveryTickStartsEveryTick) {
     Popups p;
-    p.mgr->numberSpacing = 0.25f;
-    p.mgr->AddIncrement(2);
-    p.scene.Frame(0.01f);
-    ASSERT_EQ(p.Shown().size(), 1u);
-    for (int value : {3, 4, 5}) {
+    for (int value = 1; value <= 8; ++value) {
         p.mgr->AddIncrement(value);
-        p.scene.Frame(0.05f);
+        p.scene.Frame(0.03f);
     }
-    EXPECT_EQ(p.Shown().size(), 1u) << "0.15 s after the first";
-    p.scene.Frame(0.05f);
-    p.scene.Frame(0.05f);
-    ASSERT_EQ(p.Shown().size(), 2u);
-    EXPECT_EQ(p.Shown()[1]->text, "+5");
+    ASSERT_EQ(p.Shown().size(), 8u);
+    EXPECT_EQ(p.Shown()[7]->text, "+8");
 }
 
 TEST(ScorePopups, APopupRisesFadesAndGoesBackAfterASecond) {

@@ -90,6 +90,7 @@ TEST_F(UIMgrTest, SkinsMenuTradesPlacesWithTheCrossPromotion) {
     EXPECT_TRUE(PublisherService::Overlays().crossPromotion);
     ui->ShowOfflineBonusPopup();
     EXPECT_TRUE(ui->offlineBonusPopup->activeSelf());
+    EXPECT_FALSE(PublisherService::Overlays().crossPromotion) << "not bright over the pop-up";
     ui->HideOfflineBonusPopup();
     EXPECT_FALSE(ui->offlineBonusPopup->activeSelf());
 }

@@ -17,15 +17,7 @@ void SeededRandom::Seed(int seed) {
     g_state = {s0, s1, s2, s3};
 }
 
-std::uint32_t SeededRandom::NextUInt() {
-    // Marsaglia's xorshift128.
-    std::uint32_t t = g_state.x ^ (g_state.x << 11);
-    g_state.x = g_state.y;
-    g_state.y = g_state.z;
-    g_state.z = g_state.w;
-    g_state.w = g_state.w ^ (g_state.w >> 19) ^ t ^ (t >> 8);
-    return g_state.w;
-}
+std::uint32_t SeededRandom::NextUInt() { return Step(g_state); }
 
 int SeededRandom::RangeInt(int min, int max) {
     const std::uint32_t r = NextUInt();

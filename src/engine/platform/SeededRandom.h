@@ -30,6 +30,16 @@ public:
     struct State {
         std::uint32_t x, y, z, w;
     };
+    // One step of Marsaglia's xorshift128 on a state held by the caller: a
+    // hot loop keeps its copy in registers and hands it back with SetState.
+    static std::uint32_t Step(State& s) {
+        const std::uint32_t t = s.x ^ (s.x << 11);
+        s.x = s.y;
+        s.y = s.z;
+        s.z = s.w;
+        s.w = s.w ^ (s.w >> 19) ^ t ^ (t >> 8);
+        return s.w;
+    }
     static State GetState();
     static void SetState(const State& s);
 };

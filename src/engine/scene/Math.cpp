@@ -12,11 +12,18 @@ Quat QuatFromEuler(const Vec3& degrees) {
     return qy * qx * qz;
 }
 
-static float Wrap360(float deg) {
+float WrapDegrees(float deg) {
     float w = std::fmod(deg, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w -= 360.0f;
     return w;
+}
+
+float SignedDegrees(float deg) {
+    float d = std::fmod(deg, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
 }
 
 // R = Ry * Rx * Rz. Row 1 of R gives x directly: R[2][1] (col 1, row 2) = -sin x.
@@ -33,7 +40,8 @@ Vec3 EulerFromQuat(const Quat& q) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
+            WrapDegrees(glm::degrees(z))};
 }
 
 Rgba HSVToRGB(float h, float s, float v) {

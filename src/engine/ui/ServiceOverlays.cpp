@@ -14,6 +14,9 @@ namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 const Rgba kInk{0.2f, 0.2f, 0.22f, 1};
 const Rgba kWhite{1, 1, 1, 1};
+// Button faces dark enough for white captions at 4.5:1.
+const Rgba kPressBlue{0.12f, 0.37f, 0.84f, 1};
+const Rgba kPressRed{0.75f, 0.18f, 0.18f, 1};
 }  // namespace
 
 SceneObject* ServiceOverlays::Element(const std::string& name, Transform* parent, Vec2 anchor,
@@ -70,7 +73,7 @@ void ServiceOverlays::Awake() {
     _privacyBanner = Element("PrivacyBanner", root, {0.5f, 0}, {0, 310}, {1000, 300}, kWhite, 40);
     Caption(_privacyBanner->transform(), {0, 60}, {940, 150}, 38,
             "We show adverts and count plays to improve the game.");
-    Press(_privacyBanner->transform(), {0, -80}, {300, 100}, {0.24f, 0.55f, 1, 1}, "OK",
+    Press(_privacyBanner->transform(), {0, -80}, {300, 100}, kPressBlue, "OK",
           [] { PublisherService::AnswerPrivacyBanner(); });
 
     // Panels over a shade of the whole screen: the game under them is out of reach.
@@ -84,7 +87,7 @@ void ServiceOverlays::Awake() {
     Caption(privacy, {0, 200}, {840, 120}, 60, "Privacy settings");
     Caption(privacy, {0, 40}, {840, 160}, 40,
             "Adverts and play statistics stay on this device in this version.");
-    Press(privacy, {0, -220}, {360, 120}, {0.24f, 0.55f, 1, 1}, "Close",
+    Press(privacy, {0, -220}, {360, 120}, kPressBlue, "Close",
           [] { PublisherService::ClosePrivacySettings(); });
 
     _advert = Element("Advert", root, kCentre, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.1f, 0.96f});
@@ -93,13 +96,13 @@ void ServiceOverlays::Awake() {
     _advertTitle->color = kWhite;
     _countdown = Caption(_advert->transform(), {0, 20}, {1000, 120}, 60, "");
     _countdown->color = {0.8f, 0.8f, 0.85f, 1};
-    _close = Press(_advert->transform(), {0, -240}, {360, 120}, {0.9f, 0.3f, 0.3f, 1}, "Close",
+    _close = Press(_advert->transform(), {0, -240}, {360, 120}, kPressRed, "Close",
                    [] { PublisherService::CloseAd(); });
 
     Transform* board = modal("Leaderboard", _leaderboard);
     Caption(board, {0, 200}, {840, 120}, 64, "Leaderboard");
     _topScore = Caption(board, {0, 30}, {840, 140}, 56, "");
-    Press(board, {0, -220}, {360, 120}, {0.24f, 0.55f, 1, 1}, "Close",
+    Press(board, {0, -220}, {360, 120}, kPressBlue, "Close",
           [] { LeaderboardService::CloseLeaderboard(); });
     LateUpdate();
 }

@@ -63,13 +63,8 @@ public:
                 --_depth;
                 continue;
             }
-            // RangeInt(0, count) of SeededRandom (xorshift128).
-            const std::uint32_t t = r.x ^ (r.x << 11);
-            r.x = r.y;
-            r.y = r.z;
-            r.z = r.w;
-            r.w = r.w ^ (r.w >> 19) ^ t ^ (t >> 8);
-            const int k = Remainder(r.w, f.count);
+            // RangeInt(0, count) of SeededRandom.
+            const int k = Remainder(SeededRandom::Step(r), f.count);
             int* c = _candidates.data() + f.begin;
             const int next = c[k];
             --f.count;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -144,17 +145,32 @@ TEST(Mixer, PitchIsAPlaybackRate) {
 TEST(SpscQueue, OneThreadPushesAnotherPopsEverythingInOrder) {
     engine::SpscQueue<int, 64> q;
     constexpr int kCount = 200000;
+    // A side that finds the queue full (or empty) sleeps until the other
+    // side has moved: neither spins, so one core runs the test as fast as two.
+    std::atomic<int> pushed{0}, popped{0};
     std::thread producer([&] {
-        for (int i = 0; i < kCount;)
-            if (q.Push(i)) ++i;
+        for (int i = 0; i < kCount;) {
+            const int seen = popped.load();
+            if (!q.Push(i)) {
+                popped.wait(seen);
+                continue;
+            }
+            pushed.store(++i);
+            pushed.notify_one();
+        }
     });
     int expected = 0;
     bool inOrder = true;
     while (expected < kCount) {
+        const int seen = pushed.load();
         int v;
-        if (!q.Pop(v)) continue;
+        if (!q.Pop(v)) {
+            pushed.wait(seen);
+            continue;
+        }
         inOrder = inOrder && v == expected;
-        ++expected;
+        popped.store(++expected);
+        popped.notify_one();
     }
     producer.join();
     EXPECT_TRUE(inOrder);
