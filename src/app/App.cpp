@@ -1,15 +1,18 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/HeadlessRun.h"
-#include "app/StopSignal.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
 #include "assembly/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
+#include "session/ReplayFile.h"
+#include "session/ReplayPlayer.h"
 #include "testbed/DemoScene.h"
 #include "tools/DrawMaze.h"
 #include "tools/Sweep.h"
@@ -25,19 +28,57 @@ void ConfigureServices(const Options& o) {
     engine::PublisherService::Configure(settings);
 }
 
+// A single maze and a scene other than the game's never touch a store; a
+// screen opened for a picture plays on a copy of the named store (or on
+// none), never writing it.
+void OpenStore(const Options& o) {
+    using engine::Preferences;
+    const bool otherScene = !o.scene.empty() && o.scene != kSampleScene;
+    if (o.level > 0 || otherScene || (!o.show.empty() && o.prefs.empty()))
+        return Preferences::Open(":memory:");
+    if (!o.show.empty()) return Preferences::OpenCopy(o.prefs);
+    if (!o.prefs.empty()) return Preferences::Open(o.prefs);
+    const std::string path = Preferences::DefaultPath();
+    if (path.empty())
+        std::fprintf(stderr,
+                     "mazegame: no home folder for the saved progress (HOME unset), progress is "
+                     "kept for this session only\n");
+    Preferences::Open(path.empty() ? ":memory:" : path);
+}
+
+// The header decides what is played and from which stored values; the flags
+// only where (window, headless, a screenshot).
+int RunReplay(Options o) {
+    std::string why;
+    std::optional<ReplayFile> file = ReplayFile::Load(o.replay, why);
+    ReplayPlayer player;
+    if (!file || !player.Open(std::move(*file), why)) {
+        std::fprintf(stderr, "mazegame: --replay %s: %s\n", o.replay.c_str(), why.c_str());
+        return 2;
+    }
+    player.ApplyHeader();
+    RegisterSampleScene();
+    o.width = player.header().width;
+    o.height = player.header().height;
+    o.device = player.header().device;
+    if (!o.screenshot.empty()) return RunScreenshot(o, &player);
+    if (o.headless) return RunReplayHeadless(player);
+#ifdef __EMSCRIPTEN__
+    std::fprintf(stderr, "mazegame: --replay: replays play on the desktop build\n");
+    return 2;
+#else
+    return RunWindow(o, &player);
+#endif
+}
+
 int RunMode(const Options& o) {
-    const bool oneMaze = o.level > 0;
-    // A single maze, or a screen opened for a picture, never touches the
-    // player's saved progress unless a store is named.
-    const bool scratch = oneMaze || (!o.show.empty() && o.prefs.empty());
-    engine::Preferences::Open(scratch           ? ":memory:"
-                              : o.prefs.empty() ? engine::Preferences::DefaultPath()
-                                                : o.prefs);
+    if (!o.replay.empty()) return RunReplay(o);
+    OpenStore(o);
     ConfigureServices(o);
     RegisterSampleScene();
     RegisterDemoScene();
     if (!o.screenshot.empty()) return RunScreenshot(o);
-    if (oneMaze) return RunOneMaze(o);
+    if (o.level > 0) return RunOneMaze(o);
     if (o.headless) return RunHeadlessGame(o);
 #ifdef __EMSCRIPTEN__
     return RunBrowser(o);
@@ -61,7 +102,6 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
             return 2;
         }
-    InstallStopSignals();
     const int status = RunMode(o);
 #ifndef __EMSCRIPTEN__
     // The browser keeps running the game after this returns. The audio

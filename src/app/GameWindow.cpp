@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/HeadlessRun.h"
 #include "assembly/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -22,6 +23,13 @@ namespace {
 constexpr int kSamples = 1;
 #else
 constexpr int kSamples = 4;
+#endif
+
+// In the browser every session is recorded, for the developer panel's download.
+#ifdef __EMSCRIPTEN__
+constexpr bool kAlwaysRecord = true;
+#else
+constexpr bool kAlwaysRecord = false;
 #endif
 
 int Fail(const std::string& line) {
@@ -63,10 +71,18 @@ int GameWindow::Open(const Options& o, bool offscreen) {
         _opener = std::make_unique<PanelOpener>(o.show);
         _opener->Prepare();
     }
+    if (_replay) {
+        _replay->PrepareSession(_session);
+        SetFrameSize(_replay->header().width, _replay->header().height);
+    } else if (!o.record.empty() || kAlwaysRecord) {
+        StartRecording();
+    }
     if (sceneName == kSampleScene)
         _session.Start();
     else
         _session.scene().Load(sceneName);
+    if (_replay && _replay->header().oneMaze)
+        PrepareOneMaze(_session, _replay->header().level, _replay->header().sublevel);
     SetAutoplay(o.autoplay);
     _lastTicks = SDL_GetPerformanceCounter();
     return 0;
@@ -107,24 +123,76 @@ void GameWindow::FollowTextInput() {
     if (!wanted && SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
+void GameWindow::StartRecording() {
+    _recorder = std::make_unique<ReplayRecorder>(
+        _session, ReplayRecorder::HeaderFor(_options, _target.width(), _target.height()));
+}
+
+std::optional<float> GameWindow::ReplayFrame() {
+    // The viewer's own input would steer the replayed game: only quitting counts.
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE))
+            Input::RequestQuit();
+    std::optional<float> dt = _replay->BeforeFrame(_session);
+    if (!dt) _replayEnded = true;
+    return dt;
+}
+
 void GameWindow::Step(float dt, bool draw) {
-    Input::BeginFrame();
-    PumpEvents();
-    FitFrame();
-    _arrows.Apply(dt, _options.device, Vec2(_target.width(), _target.height()));
-    if (_pilot) _pilot->Step(dt);
-    if (_opener) _opener->Step(_session);
-    _session.Frame(dt);
+    if (_replay) {
+        if (replayOver()) return;
+        FitFrame();
+        const std::optional<float> replayed = ReplayFrame();
+        if (!replayed) return;
+        _session.Frame(*replayed);
+        _replay->AfterFrame(_session);
+    } else {
+        PumpEvents();
+        FitFrame();
+        _arrows.Apply(dt, _options.device, Vec2(_target.width(), _target.height()));
+        if (_pilot) _pilot->Step(dt);
+        if (_opener) _opener->Step(_session);
+        if (_recorder) _recorder->BeforeFrame(dt);
+        _session.Frame(dt);
+        if (_recorder) _recorder->AfterFrame();
+    }
     FollowTextInput();
-    if (!draw) return;
+    if (draw) Draw();
+}
+
+void GameWindow::Draw() {
     _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer());
 }
 
+int GameWindow::Close() {
+    int status = 0;
+    if (_replay) {
+        if (_replayEnded && !_replay->diverged()) _replay->AfterFrame(_session);
+        std::printf("%s\n", _replay->Report(_session).c_str());
+        if (_replay->diverged()) status = 1;
+    }
+    std::string why;
+    if (_recorder && !_options.record.empty() && !_recorder->Save(_options.record, why)) {
+        std::fprintf(stderr, "mazegame: --record: %s\n", why.c_str());
+        status = 1;
+    }
+    return status;
+}
+
+std::vector<std::uint8_t> GameWindow::RecordingBytes() const {
+    return _recorder ? _recorder->File().Encode() : std::vector<std::uint8_t>{};
+}
+
 void GameWindow::SetAutoplay(bool on) {
-    if (!on)
+    if (!on) {
         _pilot.reset();
-    else if (!_pilot)
+    } else if (!_pilot && !_replay) {
         _pilot = std::make_unique<Autopilot>(_session);
+        _pilot->onAction = [this](const ReplayAction& a) {
+            if (_recorder) _recorder->Action(a);
+        };
+    }
 }
 
 bool GameWindow::Frame() {
@@ -136,5 +204,5 @@ bool GameWindow::Frame() {
     _window.Present(_target);
     ++_frames;
     if (_options.frames >= 0 && _frames >= _options.frames) return false;
-    return !Input::quitRequested();
+    return !Input::quitRequested() && !replayOver();
 }

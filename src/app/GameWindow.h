@@ -5,7 +5,9 @@
 // it; nothing in it blocks or starts threads.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "autoplay/Autopilot.h"
 #include "engine/input/ArrowKeyDrag.h"
@@ -17,6 +19,8 @@
 #include "session/GameSession.h"
 #include "session/Options.h"
 #include "session/PanelOpener.h"
+#include "session/ReplayPlayer.h"
+#include "session/ReplayRecorder.h"
 
 class GameWindow {
 public:
@@ -29,8 +33,19 @@ public:
     bool Frame();
     // Reads input, steps the scene by dt and, when draw, draws the frame.
     void Step(float dt, bool draw);
+    // Draws the scene as it is into the frame.
+    void Draw();
     // Hands the turning to the solver, or back to the player.
     void SetAutoplay(bool on);
+    // Before Open: play this replay instead of the player's input (its
+    // header is applied already).
+    void SetReplay(ReplayPlayer* replay) { _replay = replay; }
+    bool replayOver() const { return _replay && (_replayEnded || _replay->diverged()); }
+    // Ends the run: writes the recording (--record), tells how a replay went.
+    // 0, or 1 when the recording could not be written or the replay diverged.
+    int Close();
+    // The recording so far, as the bytes of a file (the browser's download).
+    std::vector<std::uint8_t> RecordingBytes() const;
     // The size to draw at from the next frame on, in device pixels: a page
     // that sizes its canvas to CSS pixels x devicePixelRatio passes that
     // here. Until it is called (or after SetFrameSize(0, 0)) a windowed game
@@ -52,8 +67,15 @@ private:
     // Makes the frame (and Screen) the size it should be this frame.
     void FitFrame();
 
+    void StartRecording();
+    // The replay's next frame time, or nullopt when it is over.
+    std::optional<float> ReplayFrame();
+
     Options _options;
     GameSession _session;
+    ReplayPlayer* _replay = nullptr;
+    bool _replayEnded = false;
+    std::unique_ptr<ReplayRecorder> _recorder;
     std::unique_ptr<Autopilot> _pilot;
     std::unique_ptr<PanelOpener> _opener;
     engine::Window _window;

@@ -4,19 +4,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
-#include "app/StopSignal.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LeakWatch.h"
 #include "autoplay/SearchSolver.h"
 #include "autoplay/Solver.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "maze/Maze.h"
+#include "session/BallsHash.h"
 #include "session/GameSession.h"
+#include "session/ReplayPlayer.h"
+#include "session/ReplayRecorder.h"
+#include "session/StopSignal.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 
@@ -42,14 +49,59 @@ void PlaceInRange(const Options& o) {
     if (stored < o.levelFrom) engine::Preferences::WriteInt(keys::Level, o.levelFrom);
 }
 
+// A replay of the run if one is asked for; written by Save when it ends.
+struct Recording {
+    std::unique_ptr<ReplayRecorder> recorder;
+    std::string path;
+    Recording(const Options& o, GameSession& session) : path(o.record) {
+        if (!path.empty())
+            recorder = std::make_unique<ReplayRecorder>(
+                session,
+                ReplayRecorder::HeaderFor(o, engine::Screen::width(), engine::Screen::height()));
+    }
+    void Frame(GameSession& session, float dt) {
+        if (recorder) recorder->BeforeFrame(dt);
+        session.Frame(dt);
+        if (recorder) recorder->AfterFrame();
+    }
+    void Action(const ReplayAction& a) {
+        if (recorder) recorder->Action(a);
+    }
+    int Save(int status) const {
+        std::string why;
+        if (recorder && !recorder->Save(path, why)) {
+            std::fprintf(stderr, "mazegame: --record: %s\n", why.c_str());
+            return status == 0 ? 1 : status;
+        }
+        return status;
+    }
+};
+
 }  // namespace
+
+Maze* PrepareOneMaze(GameSession& session, int level, int sublevel) {
+    session.Frame(kFrame);  // start-up: the level is prepared behind the map
+    GameMgr* game = session.gameMgr();
+    session.gameSystem()->StartLevel();
+    Maze* maze = game->mazes.at(0);
+    // Only this maze: the others of the level are put away.
+    for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
+    game->ballsPool->Init();
+    maze->InitForLevel(level, sublevel);
+    maze->GenerateBalls();
+    maze->SetTargetXRotation(0, true);
+    game->Pause();
+    return maze;
+}
 
 int RunHeadlessGame(const Options& o) {
     const bool levels = o.levelFrom > 0;
     if (levels) PlaceInRange(o);
     GameSession session;
+    Recording recording(o, session);
     session.Start();
     Autopilot pilot(session);
+    pilot.onAction = [&recording](const ReplayAction& a) { recording.Action(a); };
     auto levelStart = std::chrono::steady_clock::now();
     pilot.onLevelDone = [&levelStart](const LevelReport& r) {
         const auto now = std::chrono::steady_clock::now();
@@ -67,7 +119,7 @@ int RunHeadlessGame(const Options& o) {
     const long frameLimit = o.frames >= 0 ? o.frames : (autoplay ? 60L * 60 * 60 * 10 : 600);
     while (frames < frameLimit && !StopRequested()) {
         if (autoplay) pilot.Step(kFrame);
-        session.Frame(kFrame);
+        recording.Frame(session, kFrame);
         ++frames;
         const LevelMgr* lm = session.levelMgr();
         if (lastLevel > 0 && lm && lm->GetLevel() > lastLevel &&
@@ -80,32 +132,24 @@ int RunHeadlessGame(const Options& o) {
     std::printf("progress: level=%d best=%lld levels_played=%d frames=%ld simulated=%.1fs\n",
                 lm ? lm->GetLevel() : 0, lm ? static_cast<long long>(lm->GetBestScore()) : 0LL,
                 pilot.levelsDone(), frames, t);
-    return StopRequested() ? 128 + StopRequested() : 0;
+    return recording.Save(StopRequested() ? 128 + StopRequested() : 0);
 }
 
 int RunOneMaze(const Options& o) {
     engine::Preferences::WriteInt(keys::Level, o.level);
     GameSession session;
+    Recording recording(o, session);
     session.Start();
-    session.Frame(kFrame);  // start-up: the level is prepared behind the map
-    GameMgr* game = session.gameMgr();
+    Maze* maze = PrepareOneMaze(session, o.level, o.sublevel);
     LevelMgr* lm = session.levelMgr();
-    GameSystem* system = session.gameSystem();
-    system->StartLevel();
-    Maze* maze = game->mazes.at(0);
-    // Only this maze: the others of the level are put away.
-    for (Maze* m : game->mazes) m->gameObject()->SetActive(m == maze);
-    game->ballsPool->Init();
-    maze->InitForLevel(o.level, o.sublevel);
-    maze->GenerateBalls();
-    maze->SetTargetXRotation(0, true);
-    game->Pause();
     const std::int64_t before = lm->GetLevelScore();
     LeakWatch leaks;
     leaks.Reset(*maze);
     auto step = [&](float delta) {
-        maze->HandleDelta(delta);
-        session.Frame(kFrame);
+        const ReplayAction turn{ReplayAction::Kind::mazeDelta, delta};
+        Perform(session, turn);
+        recording.Action(turn);
+        recording.Frame(session, kFrame);
         leaks.Observe(*maze);
         return maze->IsActive();
     };
@@ -118,9 +162,29 @@ int RunOneMaze(const Options& o) {
     const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
     while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested())
         step(searching ? search.NextDelta(*maze, kFrame) : realtime.NextDelta(*maze, kFrame));
-    std::printf("maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld leaked=%d\n",
-                o.level, o.sublevel, spawned, maze->GetCompleteBalls(),
-                session.clock().time() - start,
-                static_cast<long long>(lm->GetLevelScore() - before), leaks.leaks());
-    return StopRequested() ? 128 + StopRequested() : 0;
+    std::printf(
+        "maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld leaked=%d "
+        "hash=%016llx\n",
+        o.level, o.sublevel, spawned, maze->GetCompleteBalls(), session.clock().time() - start,
+        static_cast<long long>(lm->GetLevelScore() - before), leaks.leaks(),
+        static_cast<unsigned long long>(BallsHash(session)));
+    return recording.Save(StopRequested() ? 128 + StopRequested() : 0);
+}
+
+int RunReplayHeadless(ReplayPlayer& player) {
+    GameSession session;
+    player.PrepareSession(session);
+    session.Start();
+    if (player.header().oneMaze)
+        PrepareOneMaze(session, player.header().level, player.header().sublevel);
+    while (!StopRequested()) {
+        const std::optional<float> dt = player.BeforeFrame(session);
+        if (!dt) break;
+        session.Frame(*dt);
+        if (!player.AfterFrame(session)) break;
+    }
+    if (!player.diverged()) player.AfterFrame(session);
+    std::printf("%s\n", player.Report(session).c_str());
+    if (StopRequested()) return 128 + StopRequested();
+    return player.diverged() ? 1 : 0;
 }

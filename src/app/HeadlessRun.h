@@ -5,3 +5,12 @@
 
 int RunHeadlessGame(const Options& options);
 int RunOneMaze(const Options& options);
+
+class GameSession;
+class Maze;
+class ReplayPlayer;
+// The one-maze run's start: the level's first maze alone, re-made as the
+// given sub-level, balls in, the level paused so that only the solver turns it.
+Maze* PrepareOneMaze(GameSession& session, int level, int sublevel);
+// Plays a replay headless; 0 when every checkpoint matched, 1 when it diverged.
+int RunReplayHeadless(ReplayPlayer& player);

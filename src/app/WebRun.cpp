@@ -3,8 +3,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/GameWindow.h"
 #include "engine/input/Input.h"
@@ -16,6 +19,7 @@
 #include "game/LevelMgr.h"
 #include "game/TouchListener.h"
 #include "maze/Maze.h"
+#include "progression/SaveReplayButton.h"
 #include "progression/StartLevelButton.h"
 
 namespace {
@@ -77,15 +81,51 @@ engine::Vec2 StartButtonPoint() {
     return rt ? rt->LocalToScreen(rt->rect().center()) : engine::Vec2(-1, -1);
 }
 
+// The session's recording so far, offered to the player as a file.
+void DownloadReplay() {
+    const std::vector<std::uint8_t> bytes = g_game->RecordingBytes();
+    EM_ASM(
+        {
+            const data = HEAPU8.slice($0, $0 + $1);
+            const link = document.createElement('a');
+            link.href = URL.createObjectURL(new Blob([data], {
+                type:
+                    'application/octet-stream'
+            }));
+            link.download = 'mazegame-' + Date.now() + '.replay';
+            link.click();
+            setTimeout(
+                function() { URL.revokeObjectURL(link.href); }, 10000);
+        },
+        bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 int RunBrowser(const Options& o) {
     g_options = o;
+    SaveReplayButton::onSave = DownloadReplay;
     g_game = new GameWindow();
     if (int status = g_game->Open(o, false)) return status;
     EM_ASM(if (Module.onGameReady) Module.onGameReady(););
     emscripten_set_main_loop(OneFrame, 0, false);
     return 0;
+}
+
+// The session's recording so far, in base64 (tests take it off the page).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_replay() {
+    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static std::string text;
+    const std::vector<std::uint8_t> bytes = g_game->RecordingBytes();
+    text.clear();
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? bytes[i + k] : 0);
+        for (std::size_t k = 0; k < 4; ++k)
+            text += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return text.c_str();
 }
 
 // The page's view of the game, as one JSON object. Sizes: the frame the game

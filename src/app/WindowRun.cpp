@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 #include "app/GameWindow.h"
-#include "app/StopSignal.h"
+#include "engine/platform/OutputFile.h"
+#include "session/StopSignal.h"
 
 namespace {
 
@@ -27,9 +29,8 @@ void Pace(std::uint64_t frameStart, int targetFps) {
 }
 
 void AppendBytes(void* out, void* data, int size) {
-    auto& into = *static_cast<std::vector<unsigned char>*>(out);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    into.insert(into.end(), bytes, bytes + size);
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                           static_cast<size_t>(size));
 }
 
 }  // namespace
@@ -37,37 +38,65 @@ void AppendBytes(void* out, void* data, int size) {
 // Encoded in memory and written here, so that a short write or a failed
 // close (a full disk) is seen: the library's own file writer ignores both.
 bool WritePng(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba) {
-    std::vector<unsigned char> png;
+    std::string png;
     if (!stbi_write_png_to_func(AppendBytes, &png, w, h, 4, rgba.data(), w * 4) || png.empty())
         return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    const bool flushed = std::fflush(f) == 0;
-    return std::fclose(f) == 0 && written && flushed;
+    return engine::WriteWholeFile(path, png);
 }
 
-int RunWindow(const Options& o) {
+// One frame in eight stalls for a random time up to `longest` seconds.
+void Hitch(float longest, std::mt19937& random) {
+    if (longest <= 0 || random() % 8 != 0) return;
+    std::uniform_real_distribution<float> stall(0, longest);
+    SDL_Delay(static_cast<Uint32>(stall(random) * 1000));
+}
+
+int RunWindow(const Options& o, ReplayPlayer* replay) {
     auto app = std::make_unique<GameWindow>();
+    app->SetReplay(replay);
     if (int status = app->Open(o, false)) return status;
+    std::mt19937 random(std::random_device{}());
     while (!StopRequested()) {
         const std::uint64_t start = SDL_GetPerformanceCounter();
         if (!app->Frame()) break;
         Pace(start, app->scene().targetFrameRate);
+        Hitch(o.hitches, random);
     }
+    if (int status = app->Close()) return status;
     return StopRequested() ? 128 + StopRequested() : 0;
 }
 
-int RunScreenshot(const Options& o) {
+// A replay's own frames until its game time reaches --at; false when it
+// ends or diverges first.
+bool StepReplayTo(GameWindow& app, float at) {
+    while (!app.replayOver() && app.clock().time() + 1e-6 < at) app.Step(0, false);
+    if (app.replayOver()) {
+        std::fprintf(stderr, "mazegame: the replay ends at %.2f s, before --at\n",
+                     app.clock().time());
+        return false;
+    }
+    app.Draw();
+    return true;
+}
+
+int RunScreenshot(const Options& o, ReplayPlayer* replay) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto app = std::make_unique<GameWindow>();
+    app->SetReplay(replay);
     if (int status = app->Open(o, true)) return status;
-    const int frames = std::max(1, static_cast<int>(std::ceil(o.at / kShotFrameTime - 1e-4f)));
-    for (int i = 1; i < frames; ++i) {
-        if (StopRequested()) return 128 + StopRequested();
-        app->Step(kShotFrameTime, false);
+    if (replay) {
+        if (!StepReplayTo(*app, o.at)) {
+            app->Close();
+            return 1;
+        }
+    } else {
+        const int frames = std::max(1, static_cast<int>(std::ceil(o.at / kShotFrameTime - 1e-4f)));
+        for (int i = 1; i < frames; ++i) {
+            if (StopRequested()) return 128 + StopRequested();
+            app->Step(kShotFrameTime, false);
+        }
+        app->Step(kShotFrameTime, true);
     }
-    app->Step(kShotFrameTime, true);
     // Read before any swap: the offscreen driver's back buffer is undefined after it.
     const auto pixels = app->target().ReadPixels();
     if (!WritePng(o.screenshot, app->target().width(), app->target().height(), pixels)) {
@@ -81,5 +110,5 @@ int RunScreenshot(const Options& o) {
         o.screenshot.c_str(), app->target().width(), app->target().height(), app->clock().time(),
         app->window().glVersion().c_str(), s.drawCalls, s.instances, s.triangles,
         s.shadowTriangles);
-    return 0;
+    return app->Close();
 }

@@ -13,6 +13,7 @@
 #include "progression/IncrementalFeature.h"
 #include "progression/IncrementalOfflineCollectButton.h"
 #include "progression/MapFeature.h"
+#include "progression/SaveReplayButton.h"
 #include "progression/SaveSettingsButton.h"
 #include "progression/SkinNavButton.h"
 #include "progression/SkinPictures.h"
@@ -184,6 +185,8 @@ void BuildSettingsPanel(engine::Scene& s, GameInterface& ui, const MetaWiring& w
     note->note->alignment = engine::TextAlign::MiddleLeft;
     note->clearButton = kit::ButtonObject(s, "ClearCohort", c, kTop, {210, -900}, {180, 90},
                                           Hex(0xE05555), "Clear", 40);
+    kit::ButtonObject(s, "SaveReplay", c, kTop, {0, -1010}, {300, 90}, kBlue, "Save replay", 40)
+        ->AddComponent<SaveReplayButton>();
 }
 
 void BuildScenery(engine::Scene& s, const SceneAssets& a, const MetaWiring& w) {

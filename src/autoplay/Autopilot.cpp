@@ -9,25 +9,20 @@
 #include "session/GameSession.h"
 #include "ui/SkipLevelButton.h"
 
-namespace {
-
-void Press(engine::SceneObject* o) {
-    if (!o || !o->activeInHierarchy()) return;
-    if (auto* b = o->GetComponent<engine::Button>()) b->Click();
+void Autopilot::Do(ReplayAction action) {
+    Perform(_session, action);
+    if (onAction) onAction(action);
 }
-
-}  // namespace
 
 void Autopilot::Step(float dt) {
     GameSystem* system = _session.gameSystem();
     GameMgr* game = _session.gameMgr();
     if (!system || !game) return;
     // A player answers the consent banner once.
-    if (engine::PublisherService::Overlays().privacyBanner)
-        engine::PublisherService::AnswerPrivacyBanner();
+    if (engine::PublisherService::Overlays().privacyBanner) Do({ReplayAction::Kind::answerPrivacy});
     switch (system->GetGameState()) {
         case GameState::map:
-            system->StartLevel();
+            Do({ReplayAction::Kind::startLevel});
             break;
         case GameState::home:
         case GameState::game:
@@ -64,14 +59,14 @@ void Autopilot::Play(float dt) {
     _mazeTime += dt;
     if (_mazeTime > patience && game->skipLevelButton &&
         game->skipLevelButton->gameObject()->activeInHierarchy()) {
-        Press(game->skipLevelButton->gameObject());
+        Do({ReplayAction::Kind::pressSkip});
         ++_skips;
         _mazeTime = 0;
         return;
     }
     const float delta = _solver.NextDelta(*maze, dt);
     if (delta != 0 || system->GetGameState() == GameState::home)
-        system->HandleDelta(delta == 0 ? 1e-4f : delta);
+        Do({ReplayAction::Kind::delta, delta == 0 ? 1e-4f : delta});
 }
 
 void Autopilot::OnFinish() {
@@ -98,6 +93,6 @@ void Autopilot::OnFinish() {
     auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
     if (!_pressed && button && next->activeInHierarchy() && button->listenerCount() > 0) {
         _pressed = true;
-        button->Click();
+        Do({ReplayAction::Kind::pressContinue});
     }
 }

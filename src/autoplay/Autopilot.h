@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autoplay/Solver.h"
+#include "session/ReplayAction.h"
 
 class GameSession;
 class Maze;
@@ -24,6 +25,8 @@ public:
     // Seconds a sub-level may take before the skip offer is taken.
     float patience = 45;
     std::function<void(const LevelReport&)> onLevelDone;
+    // Told of every action it takes (a replay keeps them).
+    std::function<void(const ReplayAction&)> onAction;
 
     // Acts for this frame; call before GameSession::Frame.
     void Step(float dt);
@@ -31,6 +34,7 @@ public:
 
 private:
     void Play(float dt);
+    void Do(ReplayAction action);
     void OnFinish();
     GameSession& _session;
     Solver _solver;

@@ -6,7 +6,12 @@
 #include <queue>
 
 #include "common/IPoolable.h"
+#include "common/Pool.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "maze/BallPhysics.h"
+#include "maze/FollowPart.h"
 #include "maze/Maze.h"
 
 using engine::Vec2;
@@ -16,92 +21,135 @@ namespace {
 
 constexpr float kBallRadius = ball_physics::kRadius;
 
+// A piece's outline in the maze's plane: convex, counter-clockwise.
 struct Shape {
-    enum Kind { Box, Disc, Polygon } kind;
-    Vec2 centre;
-    Vec2 halfSize;              // Box
-    float angle = 0;            // Box, radians
-    float radius = 0;           // Disc
-    std::vector<Vec2> corners;  // Polygon
+    std::vector<Vec2> corners;
+    Vec2 min{1e30f}, max{-1e30f};
 };
 
-Vec2 Flat(const Vec3& v) { return {v.x, v.y}; }
-
-// The pieces of a pool in use, as shapes in the maze's plane.
-void CollectBoxes(const Pool* pool, const engine::Transform* maze, std::vector<Shape>& out) {
-    if (!pool) return;
-    for (IPoolable* p : pool->used) {
-        if (!p->gameObject()->activeInHierarchy()) continue;
-        const engine::Transform* t = p->transform();
-        const Vec3 c = maze->InverseTransformPoint(t->position());
-        const Vec3 x = glm::inverse(maze->rotation()) * t->rotation() * Vec3(1, 0, 0);
-        const Vec3 s = t->lossyScale() / maze->lossyScale();
-        out.push_back({Shape::Box, Flat(c), {s.x / 2, s.y / 2}, std::atan2(x.y, x.x), 0, {}});
+// Andrew's monotone chain; drops repeated and collinear points.
+std::vector<Vec2> Hull(std::vector<Vec2> p) {
+    std::sort(p.begin(), p.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (p.size() < 3) return p;
+    const auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vec2> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 1e-6f) --k;
+        h[k++] = p[i];
     }
+    for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(h[k - 2], h[k - 1], p[i]) <= 1e-6f) --k;
+        h[k++] = p[i];
+    }
+    h.resize(k - 1);
+    return h;
 }
 
-void CollectPolygons(const Pool* pool, const engine::Transform* maze, int sides,
-                     float scaleToRadius, std::vector<Shape>& out) {
-    if (!pool) return;
-    for (IPoolable* p : pool->used) {
-        if (!p->gameObject()->activeInHierarchy()) continue;
-        const engine::Transform* t = p->transform();
-        Shape s{Shape::Polygon, Flat(maze->InverseTransformPoint(t->position())), {}, 0, 0, {}};
-        // The cell's outline: a regular polygon through the piece's own corners.
-        for (int i = 0; i < sides; ++i) {
-            const float a = 6.2831853f * i / sides;
-            const Vec3 local(std::cos(a) * scaleToRadius, std::sin(a) * scaleToRadius, 0);
-            const Vec3 w = t->TransformPoint(sides == 6 ? Vec3(local.x, 0, local.y) : local);
-            s.corners.push_back(Flat(maze->InverseTransformPoint(w)));
-        }
-        out.push_back(std::move(s));
-    }
+// The collider's size along its own axes, as the physics takes it: the
+// lengths of its world matrix's columns.
+Vec3 AxisScale(const engine::Transform* t) {
+    const engine::Mat4& m = t->localToWorldMatrix();
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
-bool Inside(const Shape& s, Vec2 p, float grow) {
-    switch (s.kind) {
-        case Shape::Box: {
-            const Vec2 d = p - s.centre;
-            const float c = std::cos(-s.angle), sn = std::sin(-s.angle);
-            const Vec2 l(d.x * c - d.y * sn, d.x * sn + d.y * c);
-            return std::abs(l.x) <= s.halfSize.x + grow && std::abs(l.y) <= s.halfSize.y + grow;
+// Points of a collider's shape in its object's own (unscaled) frame.
+std::vector<Vec3> ShapePoints(const engine::Collider* c, Vec3 scale) {
+    std::vector<Vec3> out;
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(c)) {
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
+                              (i & 4) ? 0.5f : -0.5f);
+            out.push_back((box->center + corner * box->size) * scale);
         }
-        case Shape::Disc:
-            return glm::length(p - s.centre) <= s.radius + grow;
-        case Shape::Polygon: {
-            // Convex, either winding: inside when on one side of every edge.
-            int sign = 0;
-            for (size_t i = 0; i < s.corners.size(); ++i) {
-                const Vec2 a = s.corners[i], b = s.corners[(i + 1) % s.corners.size()];
-                const Vec2 e = b - a, q = p - a;
-                const float cross = e.x * q.y - e.y * q.x;
-                const float dist = cross / std::max(1e-6f, glm::length(e));
-                const int here = dist > grow ? 1 : dist < -grow ? -1 : 0;
-                if (here == 0) continue;
-                if (sign == 0)
-                    sign = here;
-                else if (here != sign)
-                    return false;
+    } else if (const auto* mesh = dynamic_cast<const engine::MeshCollider*>(c)) {
+        if (mesh->mesh)
+            for (const Vec3& p : mesh->mesh->positions) out.push_back(p * scale);
+    } else if (const auto* cap = dynamic_cast<const engine::CapsuleCollider*>(c)) {
+        const int axis = std::clamp(cap->direction, 0, 2);
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const float r = cap->radius * std::max(scale[u], scale[v]);
+        const float half = std::max(0.0f, cap->height * scale[axis] / 2 - r);
+        const Vec3 centre = cap->center * scale;
+        constexpr int kSides = 16;
+        for (int end = -1; end <= 1; end += 2)
+            for (int i = 0; i < kSides; ++i) {
+                const float a = 6.2831853f * i / kSides;
+                Vec3 p = centre;
+                p[axis] += end * half;
+                p[u] += r * std::cos(a);
+                p[v] += r * std::sin(a);
+                out.push_back(p);
+                Vec3 tip = centre;
+                tip[axis] += end * (half + r);
+                out.push_back(tip);
             }
-            return true;
-        }
     }
+    return out;
+}
+
+// A solid collider that reaches the balls' plane (z 0 of the maze) stops
+// balls there; one entirely in front of or behind it (the keeper plates)
+// does not.
+bool AddOutline(const engine::Collider* c, const engine::Transform* maze, std::vector<Shape>& out) {
+    if (c->isTrigger || !c->isActiveAndEnabled()) return false;
+    const engine::Transform* t = c->transform();
+    const engine::Quat turn = t->rotation();
+    const Vec3 at = t->position();
+    Shape s;
+    std::vector<Vec2> flat;
+    float zMin = 1e30f, zMax = -1e30f;
+    for (const Vec3& p : ShapePoints(c, AxisScale(t))) {
+        const Vec3 local = maze->InverseTransformPoint(at + turn * p);
+        zMin = std::min(zMin, local.z);
+        zMax = std::max(zMax, local.z);
+        flat.push_back({local.x, local.y});
+    }
+    if (flat.size() < 3 || zMin > 0 || zMax < 0) return false;
+    s.corners = Hull(std::move(flat));
+    if (s.corners.size() < 3) return false;
+    for (Vec2 q : s.corners) {
+        s.min = glm::min(s.min, q);
+        s.max = glm::max(s.max, q);
+    }
+    out.push_back(std::move(s));
+    return true;
+}
+
+bool Under(const engine::Transform* t, const engine::Transform* root) {
+    for (; t; t = t->parent())
+        if (t == root) return true;
     return false;
 }
 
+// Whether a guide piece in play has turned solid.
+int SolidGuide(const FollowPart* part) {
+    if (!part || !part->gameObject()->activeInHierarchy() || !part->colliderPart) return 0;
+    const auto* c = part->colliderPart->GetComponent<engine::Collider>();
+    return c && !c->isTrigger ? 1 : 0;
+}
+
+// How far the shape reaches from the maze's centre, by the circle round its
+// corners.
 float Extent(const Shape& s) {
-    switch (s.kind) {
-        case Shape::Box:
-            return glm::length(s.centre) + glm::length(s.halfSize);
-        case Shape::Disc:
-            return glm::length(s.centre) + s.radius;
-        case Shape::Polygon: {
-            float e = 0;
-            for (Vec2 c : s.corners) e = std::max(e, glm::length(c));
-            return e;
-        }
+    Vec2 centre(0);
+    for (Vec2 q : s.corners) centre += q;
+    centre /= static_cast<float>(s.corners.size());
+    float r = 0;
+    for (Vec2 q : s.corners) r = std::max(r, glm::length(q - centre));
+    return glm::length(centre) + r;
+}
+
+bool Inside(const Shape& s, Vec2 p, float grow) {
+    for (size_t i = 0; i < s.corners.size(); ++i) {
+        const Vec2 a = s.corners[i], b = s.corners[(i + 1) % s.corners.size()];
+        const Vec2 e = b - a, q = p - a;
+        if ((e.x * q.y - e.y * q.x) / glm::length(e) < -grow) return false;
     }
-    return 0;
+    return true;
 }
 
 }  // namespace
@@ -119,35 +167,54 @@ void CorridorMap::Build(const Maze& maze) {
     SnapClosedCells();
 }
 
+// Every solid collider of the maze's pieces as it is now: walls, caps,
+// corners, filled cells and guide pieces that have turned solid. A guide
+// piece still a trigger lets balls through and is no wall.
 void CorridorMap::Rasterise(const Maze& maze) {
     std::vector<Shape> shapes;
     const engine::Transform* mt = maze.transform();
-    CollectBoxes(maze.mazeParts, mt, shapes);
-    CollectBoxes(maze.cornersParts, mt, shapes);
-    if (maze.cylindersParts)
-        for (IPoolable* p : maze.cylindersParts->used) {
-            const Vec3 c = mt->InverseTransformPoint(p->transform()->position());
-            shapes.push_back({Shape::Disc, Flat(c), {}, 0, p->transform()->lossyScale().x / 2, {}});
-        }
-    CollectPolygons(maze.trianglesPool, mt, 3, 1.0f, shapes);
-    CollectPolygons(maze.hexasPool, mt, 6, 1.0f, shapes);
+    const engine::SceneObject* balls = maze.balls;
+    for (const engine::Collider* c : const_cast<engine::SceneObject*>(maze.gameObject())
+                                         ->GetComponentsInChildren<engine::Collider>()) {
+        if (balls && Under(c->transform(), balls->transform())) continue;
+        AddOutline(c, mt, shapes);
+    }
+    _solidGuides = SolidGuides(maze);
     _outer = 0;
     for (const Shape& s : shapes) _outer = std::max(_outer, Extent(s));
     _half = _outer + 3;
     _n = static_cast<int>(std::ceil(2 * _half / _cell));
     _wall.assign(static_cast<size_t>(_n) * _n, 0);
+    const auto index = [this](float v) { return static_cast<int>((v + _half) / _cell); };
     for (const Shape& s : shapes) {
-        const float r = Extent(s) - glm::length(s.centre) + kBallRadius;
-        const int x0 = std::max(0, static_cast<int>((s.centre.x - r + _half) / _cell));
-        const int x1 = std::min(_n - 1, static_cast<int>((s.centre.x + r + _half) / _cell));
-        const int y0 = std::max(0, static_cast<int>((s.centre.y - r + _half) / _cell));
-        const int y1 = std::min(_n - 1, static_cast<int>((s.centre.y + r + _half) / _cell));
+        const int x0 = std::max(0, index(s.min.x - kBallRadius));
+        const int x1 = std::min(_n - 1, index(s.max.x + kBallRadius));
+        const int y0 = std::max(0, index(s.min.y - kBallRadius));
+        const int y1 = std::min(_n - 1, index(s.max.y + kBallRadius));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const Vec2 p((x + 0.5f) * _cell - _half, (y + 0.5f) * _cell - _half);
                 if (Inside(s, p, kBallRadius)) _wall[y * _n + x] = 1;
             }
     }
+}
+
+int CorridorMap::SolidGuides(const Maze& maze) {
+    int solid = 0;
+    for (const Pool* pool :
+         {maze.followPartsPool, maze.followTrianglePartsPool, maze.followHexaPartsPool})
+        if (pool)
+            for (const IPoolable* p : pool->used)
+                solid += SolidGuide(static_cast<const FollowPart*>(p));
+    for (const FollowPart* middle : {maze.circleMiddleFollowPart, maze.squareMiddleFollowPart})
+        solid += SolidGuide(middle);
+    return solid;
+}
+
+bool CorridorMap::Refresh(const Maze& maze) {
+    if (!empty() && SolidGuides(maze) == _solidGuides) return false;
+    Build(maze);
+    return true;
 }
 
 // Shortest way from everything outside the outermost wall, in eight

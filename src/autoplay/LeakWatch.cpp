@@ -29,6 +29,13 @@ void LeakWatch::Reset(const Maze& maze) {
 
 void LeakWatch::Observe(const Maze& maze) {
     if (_map.empty()) Reset(maze);
+    // A guide block that turned solid changes the way out of every ball
+    // without moving one: each is judged afresh from where it is now.
+    if (_map.Refresh(maze))
+        for (auto& [ball, track] : _tracks) {
+            track.d = -1;
+            track.shut = false;
+        }
     const engine::Transform* mt = maze.transform();
     for (const Ball* b : maze.ballsList) {
         if (!b->gameObject()->activeInHierarchy()) continue;
@@ -56,6 +63,20 @@ void LeakWatch::Observe(const void* ball, Vec3 local) {
     const int raw = _map.Cell({local.x, local.y});
     if (std::abs(local.z) > keeperZ || raw < 0) {
         t.d = -1;
+        return;
+    }
+    // Out of a pocket no corridor leads to, straight into the corridor: only
+    // through a wall (a solid guide piece behind the ball, say). A ball seen
+    // inside a wall's margin is judged where it comes out.
+    if (_map.Pocket(raw)) {
+        t.shut = true;
+        t.d = -1;
+        return;
+    }
+    if (t.shut) {
+        if (_map.Wall(raw)) return;
+        ++_leaks;
+        t.leaked = true;
         return;
     }
     const int cell = _map.Snap(raw);

@@ -4,7 +4,8 @@
 // along the corridor changes no faster than a ball moves while it stays in
 // the corridor; a ball whose way out jumps by more than it moved went
 // through a wall. A ball that crosses a keeper plate's inner face within the
-// plate's square went through that plate.
+// plate's square went through that plate. Filled cells are walls, and so
+// are guide pieces from the moment they turn solid.
 #include <unordered_map>
 
 #include "autoplay/CorridorMap.h"
@@ -33,6 +34,7 @@ private:
         float miss;          // how far that point lies from the cell d was read at
         engine::Vec3 at{0};  // that point
         bool leaked = false;
+        bool shut = false;  // last seen in a pocket shut off from the exit
     };
     CorridorMap _map;
     std::unordered_map<const void*, Track> _tracks;

@@ -53,6 +53,8 @@ void LevelMgr::Init(int subLevelsCnt) {
 }
 
 void LevelMgr::IncLevel() {
+    // One commit: a stop between them would leave a passed level with no level.
+    Preferences::Transaction both;
     const int passed = std::max(storage::StoredMaxPassedLevel(), _level);
     Preferences::WriteInt(keys::MaxPassedLevel, passed);
     // The last level the game represents is played again and again.

@@ -102,6 +102,8 @@ public:
     // Fill and guide pieces.
     void FollowPartsInit();
     void AllocateFollowStart(int type, engine::Vec3 scale);
+    // Moves the start block behind the blocks built so far (a blind corridor).
+    void MoveStartBlockLast();
     void GenerateFillArc(float radius1, float radius2, float angleFrom, float angleTo);
     void GenerateFillRect(engine::Vec3 point1, engine::Vec3 point2);
     void GenerateFilledTriangle(engine::Vec3 point, float size, bool isUp);

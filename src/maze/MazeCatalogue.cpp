@@ -95,6 +95,7 @@ void Maze::GenerateLevelCircle(MazeGraph& graph, const LevelParams& p) {
                 GenerateCornerArc(c.angle, c.radius, c.isLeft, c.isUp, w);
                 break;
             case 12:
+                if (c.pastCentre) MoveStartBlockLast();
                 GenerateFollowArc(c.radius1, c.radius2, c.angle1, c.angle2);
                 break;
             default:
@@ -106,12 +107,14 @@ void Maze::GenerateLevelCircle(MazeGraph& graph, const LevelParams& p) {
 
 static void BuildSquareList(Maze& maze, const std::vector<MazeBuildCommand>& list) {
     for (const MazeBuildCommand& c : list) {
-        if (c.type == 13)
+        if (c.type == 13) {
+            if (c.pastCentre) maze.MoveStartBlockLast();
             maze.GenerateFollowRect(V3(c.point1), V3(c.point2));
-        else if (c.type == 5)
+        } else if (c.type == 5) {
             maze.GenerateFillRect(V3(c.point1), V3(c.point2));
-        else
+        } else {
             maze.GenerateSegment(c.point1, c.point2, 0.4f, 0.4f);
+        }
     }
 }
 
@@ -146,12 +149,14 @@ void Maze::GenerateLevelHexa(MazeGraph& graph, const LevelParams& p) {
     AllocateFollowStart(3, Vec3(0));
     for (const MazeBuildCommand& c : base) GenerateFollowHexa(V3(c.point1), c.size, true);
     for (const MazeBuildCommand& c : list) {
-        if (c.type == 15)
+        if (c.type == 15) {
+            if (c.pastCentre) MoveStartBlockLast();
             GenerateFollowHexa(V3(c.point1), c.size, false);
-        else if (c.type == 7)
+        } else if (c.type == 7) {
             GenerateFilledHexa(V3(c.point1), c.size);
-        else
+        } else {
             GenerateSegment(c.point1, c.point2, 0.4f, 0.1f);
+        }
     }
     SetBackside(3, 0);
 }
@@ -174,12 +179,14 @@ void Maze::GenerateLevelTriangle(MazeGraph& graph, int level, const LevelParams&
     for (const MazeBuildCommand& c : base)
         GenerateFollowTriangle(V3(c.point1), c.size, c.isUp, true);
     for (const MazeBuildCommand& c : list) {
-        if (c.type == 14)
+        if (c.type == 14) {
+            if (c.pastCentre) MoveStartBlockLast();
             GenerateFollowTriangle(V3(c.point1), c.size, c.isUp, false);
-        else if (c.type == 6)
+        } else if (c.type == 6) {
             GenerateFilledTriangle(V3(c.point1), c.size, c.isUp);
-        else
+        } else {
             GenerateSegment(c.point1, c.point2, 0.4f, 0.4f);
+        }
     }
 }
 
@@ -202,6 +209,7 @@ void Maze::GenerateLevelBoss(MazeGraph& graph, const LevelParams& p) {
                 GenerateCornerArc(cmd.angle, cmd.radius, cmd.isLeft, cmd.isUp, 0.6f);
                 break;
             case 12:
+                if (cmd.pastCentre) MoveStartBlockLast();
                 GenerateFollowArc(cmd.radius1, cmd.radius2, cmd.angle1, cmd.angle2);
                 break;
             default:

@@ -52,6 +52,15 @@ void Maze::AllocateFollowStart(int type, Vec3 scale) {
     _followPartBlocks.push_back(std::move(block));
 }
 
+// A path started in a blind corridor: the balls leave the centre into it as
+// well as toward the exit. The centre closes only after the blind corridor
+// has closed behind the balls coming back out of it, or it would shut in
+// every ball still in there.
+void Maze::MoveStartBlockLast() {
+    if (_followPartBlocks.size() < 2) return;
+    std::rotate(_followPartBlocks.begin(), _followPartBlocks.begin() + 1, _followPartBlocks.end());
+}
+
 // One sector, n >= 5 pieces about 5 degrees wide; a sector crossing 0 is
 // built as two halves.
 void Maze::SectorPieces(Pool* pool, bool follow, float r1, float r2, float from, float to) {

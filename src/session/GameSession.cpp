@@ -1,7 +1,9 @@
 #include "session/GameSession.h"
 
 #include "assembly/SampleScene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/LeaderboardService.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
@@ -26,9 +28,14 @@ void GameSession::Start() {
 }
 
 void GameSession::Frame(float dt) {
-    _scene->Frame(dt);
-    engine::PublisherService::Tick(_clock.deltaTime());
-    engine::LeaderboardService::Tick();
+    const int ticks = _scene->StepsFor(dt);
+    for (int i = 0; i < ticks; ++i) {
+        _scene->Tick();
+        engine::PublisherService::Tick(_clock.deltaTime());
+        engine::LeaderboardService::Tick();
+        engine::Input::EndTick();
+    }
+    engine::Preferences::Tick();
 }
 
 GameSystem* GameSession::gameSystem() const { return GameSystem::Find(*_scene); }

@@ -21,7 +21,9 @@ public:
 
     // Builds "SampleScene" (the game starts on the level map).
     void Start();
-    // Logic, physics and the services for one frame of dt seconds.
+    // Logic, physics and the services for one display frame of dt seconds:
+    // as many ticks of one fixed step as dt asks (Scene::StepsFor). Input fed
+    // before the call is seen by its first tick.
     void Frame(float dt);
 
     engine::Scene& scene() { return *_scene; }

@@ -53,10 +53,30 @@ struct Conflict {
     std::function<bool(const Options&)> both;
 };
 
+bool Both(const std::string& a, const std::string& b) { return !a.empty() && !b.empty(); }
+
 const std::vector<Conflict>& Conflicts() {
     static const std::vector<Conflict> conflicts = {
         {"--scene", "--headless", [](const Options& o) { return !o.scene.empty() && o.headless; }},
         {"--show", "--headless", [](const Options& o) { return !o.show.empty() && o.headless; }},
+        // Flags a mode would ignore without a word.
+        {"--sweep", "--screenshot",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.screenshot.empty(); }},
+        {"--sweep", "--headless", [](const Options& o) { return o.sweepFrom > 0 && o.headless; }},
+        {"--sweep", "--fullscreen",
+         [](const Options& o) { return o.sweepFrom > 0 && o.fullscreen; }},
+        {"--sweep", "--prefs",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.prefs.empty(); }},
+        {"--level", "--prefs", [](const Options& o) { return o.level > 0 && !o.prefs.empty(); }},
+        {"--record", "--replay", [](const Options& o) { return Both(o.record, o.replay); }},
+        {"--record", "--show", [](const Options& o) { return Both(o.record, o.show); }},
+        {"--replay", "--show", [](const Options& o) { return Both(o.replay, o.show); }},
+        {"--replay", "--cohort", [](const Options& o) { return !o.replay.empty() && o.cohort; }},
+        {"--replay", "--level", [](const Options& o) { return !o.replay.empty() && o.level > 0; }},
+        {"--replay", "--levels",
+         [](const Options& o) { return !o.replay.empty() && o.levelFrom > 0; }},
+        {"--replay", "--autoplay",
+         [](const Options& o) { return !o.replay.empty() && o.autoplay; }},
     };
     return conflicts;
 }
@@ -118,7 +138,7 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
         {"--show", "SCREEN[:LEVEL]",
          "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
-         "in memory unless --prefs",
+         "in memory, from a copy of --prefs's store if named (never written)",
          [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
         {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
          [](Options& o, const std::string& v) {
@@ -127,7 +147,9 @@ const std::vector<Flag>& Flags() {
          }},
         {"--jobs", "N", "worker processes of --sweep, 1 to 256 (default 6)",
          [](Options& o, const std::string& v) { return IntIn(v, o.jobs, 1, 256); }},
-        {"--limit", "SECONDS", "simulated seconds a maze of --sweep may take (default 300)",
+        {"--limit", "SECONDS",
+         "simulated seconds a maze of --sweep may take (default 300); its worker is ended after as "
+         "many wall-clock seconds plus 10",
          [](Options& o, const std::string& v) {
              return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},
@@ -137,6 +159,17 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) {
              return (o.solver = v), v == "realtime" || v == "search";
          }},
+        {"--record", "FILE", "write a replay of this run (window, headless, --level) to FILE",
+         [](Options& o, const std::string& v) { return (o.record = v), !v.empty(); }},
+        {"--replay", "FILE",
+         "play a replay back (in the window, --headless, or into --screenshot at --at)",
+         [](Options& o, const std::string& v) { return (o.replay = v), !v.empty(); }},
+        {"--hitches", "SECONDS",
+         "window: stall a random frame now and then, up to SECONDS (0 to 1): a slow frame "
+         "must change nothing",
+         [](Options& o, const std::string& v) { return FloatIn(v, o.hitches, 0, 1); }},
+        {"--keep-replays", "DIR", "--sweep: keep the replay of each maze in DIR",
+         [](Options& o, const std::string& v) { return (o.keepReplays = v), !v.empty(); }},
         {"--svg", "FILE", "output of --draw-maze",
          [](Options& o, const std::string& v) { return (o.svg = v), !v.empty(); }},
     };

@@ -30,6 +30,10 @@ struct Options {
     int seed = 0;
     std::string svg;
     std::string scene;
+    std::string record;       // replay file to write
+    std::string replay;       // replay file to play back
+    std::string keepReplays;  // --sweep: folder for the replay of each maze
+    float hitches = 0;        // window: longest random stall of a frame (0: none)
     std::string show;  // a panel to open after start-up (pictures and checks)  // registered scene
                        // to run; empty: the game's scene
 };

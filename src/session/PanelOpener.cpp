@@ -1,6 +1,7 @@
 #include "session/PanelOpener.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/LeaderboardService.h"
@@ -17,6 +18,7 @@
 #include "session/GameSession.h"
 #include "storage/LongValue.h"
 #include "storage/PrefKeys.h"
+#include "storage/StoredValues.h"
 #include "ui/GDPROpenButton.h"
 #include "ui/PlusLiveButton.h"
 #include "ui/UIMgr.h"
@@ -41,7 +43,16 @@ void Press(engine::SceneObject* o) {
 PanelOpener::PanelOpener(const std::string& screen) {
     const auto colon = screen.find(':');
     _name = screen.substr(0, colon);
-    if (colon != std::string::npos) _level = std::max(1, std::atoi(screen.c_str() + colon + 1));
+    if (colon == std::string::npos) return;
+    // A level part that is no level in range makes the screen unknown.
+    const char* from = screen.data() + colon + 1;
+    const char* end = screen.data() + screen.size();
+    int level = 0;
+    const auto [p, ec] = std::from_chars(from, end, level);
+    if (ec == std::errc() && p == end && level >= 1 && level <= storage::kMaxLevel)
+        _level = level;
+    else
+        _name.clear();
 }
 
 const std::vector<std::string>& PanelOpener::Names() {

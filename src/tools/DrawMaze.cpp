@@ -8,9 +8,13 @@
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/SeededRandom.h"
 #include "maze/LevelCatalogue.h"
+#include "storage/StoredValues.h"
 #include "tools/MazeSvg.h"
 
 namespace {
+
+// Far more cells than the largest grid has: the corridor's least length.
+constexpr int kMaxMinDist = 100'000;
 
 struct MazeRequest {
     LevelParams params;
@@ -49,10 +53,13 @@ std::optional<LevelParams> FamilyParams(const std::string& family, const std::ve
     } else {
         return std::nullopt;
     }
+    const auto flag = [&](std::size_t at) { return v[at] == 0 || v[at] == 1; };
+    const std::size_t at = v.size() - 3;
     const bool sane =
         p.layers >= 0 && p.layers <= 40 && p.angles >= 0 && p.angles <= 90 && p.size >= 0 &&
         p.size <= 40 && (p.family != MazeFamily::Ring || p.angles >= 3) &&
-        ((p.family != MazeFamily::Ring && p.family != MazeFamily::Boss) || p.layers >= 1);
+        ((p.family != MazeFamily::Ring && p.family != MazeFamily::Boss) || p.layers >= 1) &&
+        p.minDist >= 0 && p.minDist <= kMaxMinDist && flag(at + 1) && flag(at + 2);
     return sane ? std::optional(p) : std::nullopt;
 }
 
@@ -64,7 +71,7 @@ std::optional<MazeRequest> ParseRequest(const std::string& text, int seed) {
     MazeRequest request;
     request.seed = seed;
     if (const std::vector<int> v = Numbers(parts, 0); v.size() == 2) {
-        if (v[0] < 1 || v[1] < 0 || v[1] > 2) return std::nullopt;
+        if (v[0] < 1 || v[0] > storage::kMaxLevel || v[1] < 0 || v[1] > 2) return std::nullopt;
         request.level = v[0], request.subLevel = v[1];
         return request;
     }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
+#include <sstream>
+
+#include "engine/platform/OutputFile.h"
 
 using engine::Vec2;
 
@@ -156,8 +158,35 @@ void MazeSvg::MarkExit(const MazeBuildCommand& lastGuide, Vec2 centre) {
                      std::to_string(-to.y * kScale) + "\" class=\"label\">exit</text>");
 }
 
+std::string MazeSvg::Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                // XML allows no control characters but tab and line ends.
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
+        }
+    }
+    return out;
+}
+
 bool MazeSvg::Write(const std::string& path) const {
-    std::ofstream out(path);
+    std::ostringstream out;
     const float m = 2.0f;
     char box[128];
     std::snprintf(box, sizeof box, "%.0f %.0f %.0f %.0f", (_minX - m) * kScale,
@@ -174,9 +203,9 @@ bool MazeSvg::Write(const std::string& path) const {
         << "\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     if (!_title.empty())
         out << "<text x=\"" << (_minX - m + 0.5f) * kScale << "\" y=\"" << (-_maxY - m + 1) * kScale
-            << "\" style=\"text-anchor:start\" class=\"label\">" << _title << "</text>\n";
+            << "\" style=\"text-anchor:start\" class=\"label\">" << Escaped(_title) << "</text>\n";
     for (const std::string& s : _back) out << s << "\n";
     for (const std::string& s : _front) out << s << "\n";
     out << "</svg>\n";
-    return static_cast<bool>(out);
+    return engine::WriteWholeFile(path, out.str());
 }

@@ -19,6 +19,8 @@ public:
     // False when the file cannot be written.
     bool Write(const std::string& path) const;
 
+    // text as XML character data: markup characters as entities.
+    static std::string Escaped(const std::string& text);
     // Middle of the cell a filled or guide command covers.
     static engine::Vec2 CellCentre(const MazeBuildCommand& c);
 

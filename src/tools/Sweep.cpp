@@ -2,6 +2,9 @@
 
 #include <poll.h>
 #include <signal.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <limits>
 #include <regex>
 
 #include "game/LevelMgr.h"
 #include "maze/LevelShape.h"
 #include "session/Options.h"
+#include "session/StopSignal.h"
 
 namespace {
 
@@ -26,12 +31,23 @@ struct Job {
     int level, sublevel;
 };
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
     Job job{};
     std::string output;
+    SteadyClock::time_point started;
+    bool overTime = false;  // stopped at its wall-clock limit
 };
+
+// A worker plays its simulated seconds many times faster than real time;
+// one that takes them in wall-clock time, plus this for its start-up, is
+// stuck (or stopped) and is ended.
+constexpr double kStartupSeconds = 10;
+// How long workers asked to stop get before they are killed.
+constexpr std::chrono::seconds kStopGrace{2};
 
 double Median(std::vector<double> v) {
     if (v.empty()) return -1;
@@ -70,12 +86,21 @@ Worker Start(const std::string& program, const Job& job, const Options& o) {
         args.push_back("--cohort");
         args.push_back(*o.cohort);
     }
+    if (!o.keepReplays.empty()) {
+        args.push_back("--record");
+        args.push_back(o.keepReplays + "/" + std::to_string(job.level) + "-" +
+                       std::to_string(job.sublevel) + ".replay");
+    }
     int fds[2];
     Worker w;
     w.job = job;
     if (pipe(fds) != 0) return w;
     const pid_t pid = fork();
     if (pid == 0) {
+#ifdef __linux__
+        // A sweep that dies takes its workers with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
@@ -93,7 +118,28 @@ Worker Start(const std::string& program, const Job& job, const Options& o) {
     }
     w.pid = pid;
     w.fd = fds[0];
+    w.started = SteadyClock::now();
     return w;
+}
+
+// Asks every worker to stop, kills those still running after kStopGrace,
+// and reaps them all.
+void StopWorkers(std::vector<Worker>& running) {
+    for (const Worker& w : running)
+        if (w.pid > 0) kill(w.pid, SIGTERM);
+    const auto giveUp = SteadyClock::now() + kStopGrace;
+    for (Worker& w : running) {
+        while (w.pid > 0 && waitpid(w.pid, nullptr, WNOHANG) == 0) {
+            if (SteadyClock::now() >= giveUp) {
+                kill(w.pid, SIGKILL);
+                waitpid(w.pid, nullptr, 0);
+                break;
+            }
+            usleep(10'000);
+        }
+        if (w.fd >= 0) close(w.fd);
+    }
+    running.clear();
 }
 
 MazeResult Finish(Worker& w) {
@@ -107,6 +153,9 @@ MazeResult Finish(Worker& w) {
     if (w.pid <= 0) {
         r.crashed = true;
         r.why = "could not start";
+    } else if (w.overTime) {
+        r.crashed = true;
+        r.why = "no result within its wall-clock limit, ended";
     } else if (WIFSIGNALED(status)) {
         r.crashed = true;
         r.why = std::string("killed by signal ") + std::to_string(WTERMSIG(status));
@@ -200,6 +249,12 @@ std::string FormatResult(const MazeResult& r) {
 }
 
 int RunSweep(const Options& o) {
+    std::error_code made;
+    if (!o.keepReplays.empty() && !std::filesystem::create_directories(o.keepReplays, made) &&
+        made) {
+        std::fprintf(stderr, "mazegame: --keep-replays: cannot make %s\n", o.keepReplays.c_str());
+        return 2;
+    }
     // Boss mazes take longest: they start first so that none is left alone
     // at the end.
     std::deque<Job> queue;
@@ -215,18 +270,29 @@ int RunSweep(const Options& o) {
     std::vector<Worker> running;
     std::vector<MazeResult> results;
     std::vector<char> buf(4096);
+    const auto wallLimit = std::chrono::duration<double>(o.sweepLimit + kStartupSeconds);
     signal(SIGPIPE, SIG_IGN);
     while (!queue.empty() || !running.empty()) {
+        if (const int sig = StopRequested()) {
+            std::fprintf(stderr, "\nsweep: stopped by signal %d, %zu workers ended\n", sig,
+                         running.size());
+            StopWorkers(running);
+            return 128 + sig;
+        }
         while (!queue.empty() && static_cast<int>(running.size()) < o.jobs) {
             running.push_back(Start(program, queue.front(), o));
             queue.pop_front();
         }
         std::vector<pollfd> fds;
         for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
+        if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
         for (size_t i = running.size(); i-- > 0;) {
             Worker& w = running[i];
             bool done = w.fd < 0;
+            if (!done && SteadyClock::now() - w.started > wallLimit) {
+                kill(w.pid, SIGKILL);
+                w.overTime = done = true;
+            }
             if (!done && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = read(w.fd, buf.data(), buf.size());
                 if (n > 0)

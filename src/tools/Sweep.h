@@ -38,5 +38,7 @@ std::string FormatSummary(const SweepSummary& s);
 // One line of the table.
 std::string FormatResult(const MazeResult& r);
 
-// --sweep A-B: returns 0 when every maze ran, 1 when a worker crashed.
+// --sweep A-B: returns 0 when every maze ran, 1 when a worker crashed or
+// took longer than its wall-clock limit, and 128 + the signal on SIGTERM or
+// SIGINT (its workers stopped first).
 int RunSweep(const Options& o);

@@ -122,6 +122,21 @@ TEST(Flags, EveryNumericFlagHasARangeAndNonsenseTogetherIsRefused) {
         {"--sweep 1-20 --solver realtime", true},
         {"--level 3 --solver guess", false},
         {"--headless --autoplay --solver search", false},
+        {"--show map:5", true},
+        {"--show map:100000000", true},
+        {"--show map:abc", false},
+        {"--show map:", false},
+        {"--show map:0", false},
+        {"--show map:-3", false},
+        {"--show map:5x", false},
+        {"--show map:2147483648", false},
+        {"--show map:100000001", false},
+        {"--sweep 1-2 --screenshot x.png", false},
+        {"--sweep 1-2 --headless", false},
+        {"--sweep 1-2 --fullscreen", false},
+        {"--sweep 1-2 --prefs x.db", false},
+        {"--level 3 --prefs x.db", false},
+        {"--levels 1-3 --headless --prefs x.db", true},
     };
     for (const Case& c : cases) {
         const ParseResult r = ParseOptions(Split(c.line));
@@ -148,6 +163,7 @@ TEST(Flags, TheGameRefusesWithOneLineAndTheRightStatus) {
         bool needsDevice = false;
     };
     const std::string shot = " --screenshot " + (dir / "shot.png").string();
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
     const std::vector<Case> cases = {
         {"--at inf" + shot, 2, "--at"},
         {"--at 1e30" + shot, 2, "--at"},
@@ -162,6 +178,17 @@ TEST(Flags, TheGameRefusesWithOneLineAndTheRightStatus) {
          (dir / "new").string()},
         {"--prefs " + device.string() + " --headless --frames 1", 2, device.string(), true},
         {"--scene RenderDemo --screenshot /dev/full --at 0.05 --size 64x64", 1, "/dev/full"},
+        {"--scene RenderDemo --screenshot " + (dir / "fifo").string() + " --at 0.05 --size 64x64",
+         1, (dir / "fifo").string()},
+        {"--draw-maze 2147483647:0 --svg " + (dir / "m.svg").string(), 2, "--draw-maze"},
+        {"--draw-maze 100000001:0 --svg " + (dir / "m.svg").string(), 2, "--draw-maze"},
+        {"--draw-maze ring:1:3:-2147483648:0:0 --svg " + (dir / "m.svg").string(), 2,
+         "--draw-maze"},
+        {"--draw-maze hexa:1:-2147483648:1:1 --svg " + (dir / "m.svg").string(), 2, "--draw-maze"},
+        {"--draw-maze square:4:2:8:2:0 --svg " + (dir / "m.svg").string(), 2, "--draw-maze"},
+        {"--draw-maze 3:0 --svg /dev/full", 1, "/dev/full"},
+        {"--sweep 1-2 --prefs " + (dir / "p.db").string(), 2, "--prefs"},
+        {"--level 2 --prefs " + (dir / "p.db").string(), 2, "--prefs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -169,14 +196,44 @@ TEST(Flags, TheGameRefusesWithOneLineAndTheRightStatus) {
             std::cout << "no device node made here (mknod not permitted); case skipped\n";
             continue;
         }
-        const GameRun r = RunGame(c.args, dir);
+        // A FIFO nobody reads once hung the game for good.
+        const GameRun r = RunGame(c.args, dir, "timeout -s KILL 60");
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "new")) << "a path ending in '/' creates nothing";
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    EXPECT_FALSE(fs::exists(dir / "p.db"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "folder"), {}), 1);
+}
+
+// Every mode that prints a listing, a report or a table exits 1 when it
+// could not be written in full.
+TEST(Flags, OutputThatCannotBeWrittenExitsOne) {
+    const fs::path dir = FreshDir();
+    const std::vector<std::string> cases = {
+        "--help",
+        "--headless --level 3 --frames 2",
+        "--headless --levels 1-1 --frames 2 --prefs " + (dir / "p.db").string(),
+        "--sweep 1-1 --jobs 3",
+    };
+    const std::string worker = (dir / "worker.sh").string();
+    std::ofstream(worker) << "#!/bin/sh\necho \"maze level=$3 sublevel=$5 balls=100 out=100 "
+                             "seconds=4.0 score=100 leaked=0\"\n";
+    fs::permissions(worker, fs::perms::owner_all);
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        const std::string err = (dir / "stderr.txt").string();
+        const std::string cmd = "MAZEGAME_SWEEP_WORKER=" + worker + " " + MAZEGAME_BIN + " " +
+                                args + " >/dev/full 2>" + err + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        std::ifstream in(err);
+        const std::string said((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(said.find("cannot write the output"), std::string::npos) << said;
+    }
 }
 
 // A store path that comes from the environment and is no file: the game

@@ -66,15 +66,33 @@ TEST(ShowStore, PicturesNeverTouchThePlayersProgress) {
     }
 }
 
-TEST(ShowStore, ANamedStoreIsUsed) {
+// A named store is read, never written: the screens start from the
+// player's progress, and whatever they set up for the picture stays in
+// memory.
+TEST(ShowStore, ANamedStoreIsReadAndNeverWritten) {
     const std::string shot = testing_support::FreshPath("shot.png");
     const std::string home = std::filesystem::path(shot).parent_path().string();
     const std::string named = home + "/named.db";
-    ASSERT_EQ(
-        RunGame(home, "--show upgrades --prefs " + named + " --screenshot " + shot + " --at 0.3"),
-        0);
-    EXPECT_EQ(Read(named).money, 2500);
+    Preferences::Open(named);
+    Preferences::WriteInt(keys::Level, 40);
+    Preferences::WriteInt(keys::MaxPassedLevel, 39);
+    storage::WriteLong(IncrementalFeature::TotalMoney, 100);
+    Preferences::Open(":memory:");
+    for (const char* screen : {"map:5", "upgrades", "skins", "offline"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_EQ(RunGame(home, std::string("--show ") + screen + " --prefs " + named +
+                                    " --screenshot " + shot + " --at 0.3"),
+                  0);
+        const Saved s = Read(named);
+        EXPECT_EQ(s.level, 40);
+        EXPECT_EQ(s.money, 100);
+        EXPECT_EQ(s.offline, -1);
+        Preferences::Open(named);
+        EXPECT_EQ(Preferences::ReadInt(keys::MaxPassedLevel, -1), 39);
+        Preferences::Open(":memory:");
+    }
     EXPECT_FALSE(std::filesystem::exists(DefaultStoreIn(home)));
+    EXPECT_FALSE(std::filesystem::exists(home + "/mazegame/events.jsonl"));
 }
 
 }  // namespace

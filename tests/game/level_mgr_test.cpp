@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "game/LevelMgr.h"
 #include "storage/LongValue.h"
+#include "support/TempFile.h"
 
 using namespace engine;
 
@@ -84,6 +88,41 @@ TEST_F(LevelMgrTest, IncLevelKeepsTheHigherPassedLevel) {
     EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 12);
     lm->IncLevel();
     EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 13);
+}
+
+// A passed level and the level after it go into the store in one commit: a
+// stop between two would leave a passed level with no level. Counted with
+// the store locked by another program, where every commit fails.
+TEST_F(LevelMgrTest, IncLevelStoresTheLevelAndItsPassedLevelInOneCommit) {
+    const std::string path = testing_support::FreshPath("prefs.db");
+    Preferences::Open(path);
+    Make();
+    int held[2], go[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t locker = fork();
+    if (locker == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+        char b;
+        if (write(held[1], "h", 1) != 1 || read(go[0], &b, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    char b;
+    ASSERT_EQ(read(held[0], &b, 1), 1);
+    testing::internal::CaptureStderr();
+    lm->IncLevel();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Preferences::FailedWrites(), 1) << "one commit for both";
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    waitpid(locker, nullptr, 0);
+    testing::internal::CaptureStderr();
+    Preferences::Open(path);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Preferences::ReadInt("Level", 0), 2);
+    EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 1);
+    for (int fd : {held[0], held[1], go[0], go[1]}) close(fd);
 }
 
 TEST_F(LevelMgrTest, ScoresMoveTogetherAndLevelScoreResetsPerLevel) {

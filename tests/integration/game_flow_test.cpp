@@ -114,30 +114,45 @@ TEST(GameFlow, ANewProcessResumesAtTheNextLevelWithTheBestScoreKept) {
     EXPECT_GE(std::stoll(m[1]), after.best);
 }
 
+// Each round is killed at a random moment after it has finished a level of
+// its own, however slow the machine: play always happens between kills.
 TEST(GameFlow, AProcessKilledDuringPlayLosesNoPassedLevelAndNoBestScore) {
     const std::string store = FreshStore("killed.db");
     std::mt19937 rng(7);
     Stored last{1, 0, 0};
     for (int round = 0; round < 4; ++round) {
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
         const pid_t child = fork();
         if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
             const std::string prefs = "--prefs=" + store;
-            execl(MAZEGAME_BIN, MAZEGAME_BIN, "--headless", "--autoplay", "--levels", "1-6",
+            execl(MAZEGAME_BIN, MAZEGAME_BIN, "--headless", "--autoplay", "--levels", "1-40",
                   prefs.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        usleep(std::uniform_int_distribution<int>(800, 2500)(rng) * 1000);
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        std::array<char, 512> buf{};
+        bool levelDone = false;
+        while (!levelDone && fgets(buf.data(), buf.size(), lines))
+            levelDone = std::string(buf.data()).rfind("level ", 0) == 0;
+        ASSERT_TRUE(levelDone) << "round " << round;
+        usleep(std::uniform_int_distribution<int>(0, 1500)(rng) * 1000);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
+        fclose(lines);
         const Stored now = Read(store);
-        EXPECT_GE(now.level, last.level) << "round " << round;
+        EXPECT_GT(now.level, last.level) << "round " << round;
         EXPECT_GE(now.passed, last.passed) << "round " << round;
         EXPECT_GE(now.best, last.best) << "round " << round;
         EXPECT_EQ(now.passed, now.level - 1)
             << "a passed level and the next level are stored together";
         last = now;
     }
-    EXPECT_GT(last.best, 0) << "some play happened between the kills";
+    EXPECT_GT(last.best, 0);
 }
 
 // A fixed sample of mazes spanning the families (hand-made, rings, squares,

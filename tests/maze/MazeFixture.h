@@ -1,12 +1,14 @@
 #pragma once
 // A maze with plain pools (no meshes, no physics), enough to check where the
-// builders put pieces and how the maze counts balls. The pools are as large as
+// builders put pieces and how the maze counts balls. Wall pieces carry the
+// unit box collider of the game's template, which the solver's map reads. The pools are as large as
 // the scene makes them, so a build that runs out here runs out in the game.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "assembly/SceneMaze.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
@@ -61,7 +63,7 @@ struct MazeFixture {
         maze = root->AddComponent<Maze>();
         maze->listener = &heard;
         const MazePoolSizes n;
-        maze->mazeParts = MakePool("mazeParts", root, PieceTemplate<MazePart>("wall"), n.walls);
+        maze->mazeParts = MakePool("mazeParts", root, WallTemplate(), n.walls);
         maze->cylindersParts = MakePool("cyl", root, PieceTemplate<MazePart>("cyl"), n.caps);
         maze->cornersParts = MakePool("corners", root, CornerTemplate(), n.corners);
         maze->trianglesPool = MakePool("tri", root, PieceTemplate<FillElement>("tri"), n.triangles);
@@ -94,6 +96,15 @@ struct MazeFixture {
         p->poolPart = std::move(t);
         p->size = size;
         return p;
+    }
+
+    static engine::Template WallTemplate() {
+        return {"wall", [](engine::Scene& s) {
+                    engine::SceneObject* o = s.CreateObject("wall");
+                    o->AddComponent<engine::BoxCollider>();
+                    o->AddComponent<MazePart>();
+                    return o;
+                }};
     }
 
     static engine::Template CornerTemplate() {

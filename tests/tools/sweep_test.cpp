@@ -3,10 +3,12 @@
 #include "tools/Sweep.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,5 +151,91 @@ TEST(Sweep, ACrashedWorkerIsReportedAndTheSweepGoesOn) {
                        "crashed=2"),
               std::string::npos)
         << out;
+    fs::remove_all(dir);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A worker in the game's place: each one writes its process id to pids and
+// then does what script says.
+fs::path FakeWorker(const fs::path& dir, const std::string& script) {
+    fs::create_directories(dir);
+    const fs::path worker = dir / "worker.sh";
+    std::ofstream(worker) << "#!/bin/sh\necho $$ >> " << (dir / "pids").string() << "\n" << script;
+    fs::permissions(worker, fs::perms::owner_all);
+    return worker;
+}
+
+std::vector<pid_t> Pids(const fs::path& dir) {
+    std::vector<pid_t> pids;
+    std::ifstream in(dir / "pids");
+    for (pid_t p; in >> p;) pids.push_back(p);
+    return pids;
+}
+
+}  // namespace
+
+// SIGTERM or SIGINT to the sweep ends every worker it started, at once, and
+// the sweep's status says which signal it was.
+TEST(Sweep, AStopSignalEndsTheSweepAndEveryWorker) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const fs::path dir = fs::temp_directory_path() /
+                             ("sweep-stop-" + std::to_string(getpid()) + "-" + std::to_string(sig));
+        fs::remove_all(dir);
+        const fs::path worker = FakeWorker(dir, "exec sleep 600\n");
+        const pid_t sweep = fork();
+        if (sweep == 0) {
+            setenv("MAZEGAME_SWEEP_WORKER", worker.c_str(), 1);
+            freopen("/dev/null", "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            execl(MAZEGAME_BIN, MAZEGAME_BIN, "--sweep", "1-2", "--jobs", "3",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && Pids(dir).size() < 3; ++i) usleep(10'000);
+        ASSERT_EQ(Pids(dir).size(), 3u);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(sweep, sig);
+        int status = 0;
+        waitpid(sweep, &status, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        for (const pid_t p : Pids(dir)) EXPECT_NE(kill(p, 0), 0) << "worker " << p << " still runs";
+        fs::remove_all(dir);
+    }
+}
+
+// A worker that stops (here: stopped by a signal) is ended at its wall-clock
+// limit and reported; the sweep finishes.
+TEST(Sweep, AWorkerThatStallsIsEndedAtItsWallClockLimit) {
+    const fs::path dir = fs::temp_directory_path() / ("sweep-stall-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const fs::path worker =
+        FakeWorker(dir,
+                   "[ \"$3:$5\" = 1:1 ] && kill -STOP $$\n"
+                   "echo \"maze level=$3 sublevel=$5 balls=100 out=100 seconds=4.0 score=100 "
+                   "leaked=0\"\n");
+    // A sweep without a limit waits for the stopped worker for good; its
+    // output goes to a file, which a stopped worker does not hold open.
+    const std::string log = (dir / "out.txt").string();
+    const auto start = std::chrono::steady_clock::now();
+    const int raw = std::system(("MAZEGAME_SWEEP_WORKER=" + worker.string() +
+                                 " timeout -s KILL 60 " + std::string(MAZEGAME_BIN) +
+                                 " --sweep 1-1 --jobs 3 --limit 0.5 >" + log + " 2>&1")
+                                    .c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    for (const pid_t p : Pids(dir)) kill(p, SIGKILL);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("level   1 sublevel 1 crashed (no result within its wall-clock limit"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("summary: mazes=3"), std::string::npos) << out;
     fs::remove_all(dir);
 }

@@ -4,6 +4,21 @@
 
 namespace engine {
 
+namespace {
+
+InputEvent Event(InputEvent::Kind kind, std::int64_t id, Vec2 p, bool down = false,
+                 bool repeat = false) {
+    InputEvent e;
+    e.kind = kind;
+    e.id = id;
+    e.position = p;
+    e.down = down;
+    e.repeat = repeat;
+    return e;
+}
+
+}  // namespace
+
 Input::Data& Input::State() {
     static Data data;
     return data;
@@ -24,7 +39,47 @@ void Input::BeginFrame() {
     d.firstTouchBegan = d.firstTouchEnded = false;
 }
 
+void Input::Feed(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::fingerDown:
+            FingerDown(e.id, e.position);
+            break;
+        case K::fingerMove:
+            FingerMove(e.id, e.position);
+            break;
+        case K::fingerUp:
+            FingerUp(e.id, e.position);
+            break;
+        case K::mouseMove:
+            MouseMove(e.position);
+            break;
+        case K::mouseButton:
+            MouseButton(static_cast<int>(e.id), e.down);
+            break;
+        case K::key:
+            KeyEvent(static_cast<Key>(e.id), e.down, e.repeat);
+            break;
+        case K::text:
+            TextTyped(e.text);
+            break;
+    }
+}
+
+void Input::MouseMove(Vec2 p) {
+    Log(Event(InputEvent::Kind::mouseMove, 0, p));
+    State().mouse = p;
+}
+
+void Input::TextTyped(const std::string& utf8) {
+    InputEvent e = Event(InputEvent::Kind::text, 0, Vec2(0));
+    e.text = utf8;
+    Log(std::move(e));
+    State().text += utf8;
+}
+
 void Input::FingerDown(std::int64_t id, Vec2 p) {
+    Log(Event(InputEvent::Kind::fingerDown, id, p));
     Data& d = State();
     auto it = std::find_if(d.touches.begin(), d.touches.end(),
                            [&](const Touch& t) { return t.fingerId == id; });
@@ -37,6 +92,7 @@ void Input::FingerDown(std::int64_t id, Vec2 p) {
 }
 
 void Input::FingerMove(std::int64_t id, Vec2 p) {
+    Log(Event(InputEvent::Kind::fingerMove, id, p));
     for (Touch& t : State().touches)
         if (t.fingerId == id) {
             t.position = p;
@@ -45,6 +101,7 @@ void Input::FingerMove(std::int64_t id, Vec2 p) {
 }
 
 void Input::FingerUp(std::int64_t id, Vec2 p) {
+    Log(Event(InputEvent::Kind::fingerUp, id, p));
     Data& d = State();
     auto it = std::find_if(d.touches.begin(), d.touches.end(),
                            [&](const Touch& t) { return t.fingerId == id; });
@@ -55,6 +112,7 @@ void Input::FingerUp(std::int64_t id, Vec2 p) {
 }
 
 void Input::MouseButton(int b, bool down) {
+    Log(Event(InputEvent::Kind::mouseButton, b, Vec2(0), down));
     if (b < 0 || b >= kButtons) return;
     Data& d = State();
     if (down && !d.buttons[b]) d.buttonsDown[b] = true;
@@ -63,6 +121,7 @@ void Input::MouseButton(int b, bool down) {
 }
 
 void Input::KeyEvent(Key k, bool down, bool repeat) {
+    Log(Event(InputEvent::Kind::key, Index(k), Vec2(0), down, repeat));
     Data& d = State();
     if (down && (!d.keys[Index(k)] || repeat)) d.keysDown[Index(k)] = true;
     d.keys[Index(k)] = down;

@@ -32,6 +32,26 @@ struct Pointer {
     Vec2 position{0};
 };
 
+// One feeding call, as the platform made it: a replay keeps these and feeds
+// them back.
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        fingerDown,
+        fingerMove,
+        fingerUp,
+        mouseMove,
+        mouseButton,
+        key,
+        text
+    };
+    Kind kind = Kind::mouseMove;
+    std::int64_t id = 0;  // finger id, mouse button or key
+    Vec2 position{0};
+    bool down = false;
+    bool repeat = false;
+    std::string text;
+};
+
 class Input {
 public:
     // Queries.
@@ -49,17 +69,24 @@ public:
     static bool quitRequested() { return State().quit; }
     static Pointer PrimaryPointer(bool device);
 
-    // Feeding; BeginFrame clears what lasts one frame.
+    // Feeding; BeginFrame clears what lasts one frame. The game's loop clears
+    // it after each tick instead (EndTick): a press fed in a display frame
+    // that ran no tick is seen by the next one, and only once.
     static void BeginFrame();
+    static void EndTick() { BeginFrame(); }
     static void FingerDown(std::int64_t id, Vec2 p);
     static void FingerMove(std::int64_t id, Vec2 p);
     static void FingerUp(std::int64_t id, Vec2 p);
-    static void MouseMove(Vec2 p) { State().mouse = p; }
+    static void MouseMove(Vec2 p);
     static void MouseButton(int button, bool down);
     // A held key's auto-repeat counts as a fresh press (editing keys).
     static void KeyEvent(Key k, bool down, bool repeat = false);
-    static void TextTyped(const std::string& utf8) { State().text += utf8; }
+    static void TextTyped(const std::string& utf8);
     static void RequestQuit() { State().quit = true; }
+    // Feeds one recorded event through the call that made it.
+    static void Feed(const InputEvent& e);
+    // While set, every feeding call is also appended to log (quit is not).
+    static void SetFeedLog(std::vector<InputEvent>* log) { _log = log; }
     // Forgets everything (tests, scene reload).
     static void Reset() { State() = {}; }
 
@@ -80,6 +107,10 @@ private:
         bool firstTouchEnded = false;
     };
     static Data& State();
+    static void Log(InputEvent e) {
+        if (_log) _log->push_back(std::move(e));
+    }
+    static inline std::vector<InputEvent>* _log = nullptr;
     static int Index(Key k) { return static_cast<int>(k); }
 };
 

@@ -760,6 +760,10 @@ void PhysicsWorld::AddJoint(SpringJoint* j) {
 void PhysicsWorld::RemoveJoint(SpringJoint* j) { std::erase(_joints, j); }
 
 void PhysicsWorld::UpdateTriggers() {
+    const auto TriggerPair = [](Collider* trigger, Collider* other) {
+        return TriggerTracker::Pair{trigger->_scanOrder, other->_scanOrder, trigger->_generation,
+                                    other->_generation,  trigger,           other};
+    };
     if (_triggers.overlapCount() == 0 && _triggerCount == 0) return;
     std::vector<TriggerTracker::Pair> now;
     btCollisionDispatcher& dispatcher = _bt->dispatcher;
@@ -775,8 +779,8 @@ void PhysicsWorld::UpdateTriggers() {
             Collider* ca = ColliderOf(a, p.m_index0);
             Collider* cb = ColliderOf(b, p.m_index1);
             if (!ca || !cb) break;
-            if (aTrigger) now.push_back({ca, cb, ca->_generation, cb->_generation});
-            if (bTrigger) now.push_back({cb, ca, cb->_generation, ca->_generation});
+            if (aTrigger) now.push_back(TriggerPair(ca, cb));
+            if (bTrigger) now.push_back(TriggerPair(cb, ca));
             break;
         }
     }

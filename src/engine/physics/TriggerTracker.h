@@ -2,6 +2,7 @@
 // Overlaps between triggers and other colliders, compared step to step:
 // pairs that appear are entered, pairs that vanish are left.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -10,11 +11,15 @@ class Collider;
 
 class TriggerTracker {
 public:
+    // Ordered by the colliders' registration order, never by address: the
+    // notifications then come in the same order in every process.
     struct Pair {
-        Collider* trigger;
-        Collider* other;
+        std::uint64_t triggerOrder;
+        std::uint64_t otherOrder;
         unsigned triggerGeneration;
         unsigned otherGeneration;
+        Collider* trigger;
+        Collider* other;
         auto operator<=>(const Pair&) const = default;
     };
 

@@ -7,10 +7,14 @@
 
 namespace engine {
 
+float Clock::FrameTime(float dt) {
+    // A NaN would stay in the game time for good; it counts as no time.
+    return std::isnan(dt) ? 0.0f : std::clamp(dt, 0.0f, kMaxDeltaTime);
+}
+
 void Clock::AdvanceFrame(float dt) {
     _rawDelta = dt;
-    // A NaN would stay in the game time for good; it counts as no time.
-    _deltaTime = std::isnan(dt) ? 0.0f : std::clamp(dt, 0.0f, kMaxDeltaTime);
+    _deltaTime = FrameTime(dt);
     _time += _deltaTime;
     ++_frame;
 }
@@ -29,7 +33,9 @@ double Clock::RealLocalMillisSinceEpoch() {
 }
 
 double Clock::LocalMillisSinceEpoch() const {
-    return _localOverride ? *_localOverride : RealLocalMillisSinceEpoch();
+    if (_localOverride) return *_localOverride;
+    if (_localStart) return *_localStart + std::floor(_fixedTime * 1000.0);
+    return RealLocalMillisSinceEpoch();
 }
 
 LocalDateTime Clock::LocalNow() const {

@@ -25,13 +25,24 @@ public:
     double fixedTime() const { return _fixedTime; }
     std::uint64_t frameCount() const { return _frame; }
 
+    // The frame time a display frame of dt seconds counts as (no NaN, no stall).
+    static float FrameTime(float dt);
     void AdvanceFrame(float dt);
+    // A tick of game logic (Scene::Tick): its frame time is the step and the
+    // game time is the physics time, one clock for every rule.
+    void BeginTick(float step) {
+        _rawDelta = _deltaTime = step;
+        _time = _fixedTime;
+        _ticked = true;
+        ++_frame;
+    }
     void BeginFixedStep(float fixedDt) {
         _inFixedStep = true;
         _fixedDelta = fixedDt;
     }
     void EndFixedStep() {
         _fixedTime += _fixedDelta;
+        if (_ticked) _time = _fixedTime;
         _inFixedStep = false;
     }
 
@@ -41,6 +52,9 @@ public:
     LocalDateTime LocalNow() const;
     // Tests and tools pin the local clock; nullopt returns to the real one.
     void SetLocalTimeOverride(std::optional<double> millis) { _localOverride = millis; }
+    // A recorded or replayed game: the local clock starts at startMillis and
+    // runs with the game time, so the game reads the same date in both.
+    void RunLocalTimeWithGame(double startMillis) { _localStart = startMillis; }
 
     static double RealLocalMillisSinceEpoch();
 
@@ -52,7 +66,9 @@ private:
     double _fixedTime = 0;
     std::uint64_t _frame = 0;
     bool _inFixedStep = false;
+    bool _ticked = false;
     std::optional<double> _localOverride;
+    std::optional<double> _localStart;
 };
 
 }  // namespace engine

@@ -1,23 +1,26 @@
 #include "engine/platform/Preferences.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
 #ifndef __EMSCRIPTEN__
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -42,23 +45,21 @@ void Persist() {}
 #endif
 
 #ifndef __EMSCRIPTEN__
-// WAL pages after which the checkpointer copies the journal back.
-constexpr int kCheckpointPages = 256;
+// WAL pages after which the checkpointer copies the journal back: small, so
+// that the WAL stays far below what a nearly full disk has room for.
+constexpr int kCheckpointPages = 16;
 // Copies in a row at most, while writes keep coming in during each.
 constexpr int kCopyPasses = 8;
 // The copy waits for a pause in the game's writes (it writes at most once a
 // frame), or this long at most in an endless burst of them: a sync of the
 // WAL while the game appends to it can hold up the game's write through the
-// file system's journal.
-constexpr std::chrono::milliseconds kQuiet{1}, kLongestWait{1000};
+// file system's journal. A copy that could not finish is tried again no
+// sooner than kCopyGap.
+constexpr std::chrono::milliseconds kQuiet{1}, kLongestWait{1000}, kCopyGap{50};
 // What a WAL that started again is cut back to (by the game's connection:
 // a truncation, no sync).
-constexpr const char* kWalLimit = "PRAGMA journal_size_limit=4194304;";
+constexpr const char* kWalLimit = "PRAGMA journal_size_limit=65536;";
 
-// Copies the WAL back into the database on a thread of its own, with a
-// connection of its own: a checkpoint syncs the disk, and no write on the
-// game's thread may wait for that. A commit only appends to the WAL, which
-// survives a killed process as it is.
 class Checkpointer {
 public:
     explicit Checkpointer(const std::string& path) {
@@ -86,14 +87,12 @@ public:
     Checkpointer& operator=(const Checkpointer&) = delete;
 
     bool running() const { return _db != nullptr; }
-    // After each commit on the game's thread: one request each time the WAL
-    // grows by another kCheckpointPages, so a WAL that could not be copied
-    // back at once is not checkpointed again on every commit.
+    // After each commit on the game's thread: a WAL past kCheckpointPages is
+    // copied back, again after every later commit until it starts over, so a
+    // copy that failed (a full disk) is tried again.
     void Committed(int pages) {
         _lastCommit.store(std::chrono::steady_clock::now().time_since_epoch().count());
-        const int step = pages / kCheckpointPages;
-        if (step > _requestedStep) Request();
-        _requestedStep = step;
+        if (pages >= kCheckpointPages) Request();
     }
 
 private:
@@ -124,6 +123,7 @@ private:
                 lock.lock();
                 if (rc != SQLITE_OK || frames < kCheckpointPages) break;
             }
+            _wake.wait_for(lock, kCopyGap, [this] { return _stop; });
         }
     }
 
@@ -143,7 +143,6 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _stop = false, _due = false;
-    int _requestedStep = 0;  // the game's thread alone
     std::atomic<std::chrono::steady_clock::rep> _lastCommit{0};
 };
 
@@ -153,16 +152,36 @@ int OnCommit(void* checkpointer, sqlite3*, const char*, int pages) {
 }
 #endif
 
+using SteadyClock = std::chrono::steady_clock;
+
+// How long an open waits for another connection's lock at start-up, and a
+// write during play (a frame must not stall on it).
+constexpr int kStartWaitMs = 500, kPlayWaitMs = 20;
+// A store that could not be written is tried again this often.
+constexpr std::chrono::seconds kRetryEvery{1};
+
 struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* putInt = nullptr;
     sqlite3_stmt* putText = nullptr;
+    sqlite3_stmt* removeText = nullptr;
     std::string path;
     bool onDisk = false;
     std::unordered_map<std::string, int> ints;
     std::unordered_map<std::string, std::string> texts;
+    // Written in the session and not yet committed; a text without a value
+    // was removed.
+    std::map<std::string, int> pendingInts;
+    std::map<std::string, std::optional<std::string>> pendingTexts;
     int transactionDepth = 0;
     int failedWrites = 0;
+    // False from a failed commit until one succeeds again.
+    bool saving = true;
+    SteadyClock::time_point nextRetry{};
+    // A store locked by another program at start-up, opened once it is free.
+    std::string waitingFor;
+    // Held while the store is open: one copy of the game per store.
+    int lockFd = -1;
 #ifndef __EMSCRIPTEN__
     std::unique_ptr<Checkpointer> checkpointer;
 #endif
@@ -181,15 +200,30 @@ int Exec(sqlite3* db, const char* sql) {
     return rc;
 }
 
+// The name SQLite is given for a path: never read as a URI, whatever the
+// library was built to accept ("file:x?mode=memory" is a file of that name).
+std::string PlainName(const std::string& path) {
+    if (path == ":memory:" || path.empty() || path.front() == '/') return path;
+    return "./" + path;
+}
+
+// Only once every connection is closed: closing any descriptor of the file
+// drops SQLite's own locks on it.
+void Unlock(Store& s) {
+    if (s.lockFd >= 0) close(s.lockFd);
+    s.lockFd = -1;
+}
+
 void Finalize(Store& s) {
 #ifndef __EMSCRIPTEN__
     // First, so that the game's connection is the last one: closing it
     // checkpoints and removes the WAL.
     s.checkpointer.reset();
 #endif
-    sqlite3_finalize(s.putInt);
-    sqlite3_finalize(s.putText);
-    s.putInt = s.putText = nullptr;
+    for (sqlite3_stmt** st : {&s.putInt, &s.putText, &s.removeText}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.onDisk = false;
@@ -216,6 +250,30 @@ bool IsEnvironmentFailure(int rc) {
     }
 }
 
+bool IsLocked(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Result of taking the store's advisory lock.
+enum class Lock { taken, heldByAnotherCopy, noFile };
+
+// An advisory lock on the store file itself, held while it is open, so that
+// a second copy of the game never writes over the first one's progress.
+Lock TakeLock(Store& s, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    (void)s, (void)path;
+    return Lock::taken;
+#else
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Lock::noFile;  // opening it says why
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return errno == EWOULDBLOCK ? Lock::heldByAnotherCopy : Lock::noFile;
+    }
+    s.lockFd = fd;
+    return Lock::taken;
+#endif
+}
+
 std::string ColumnText(sqlite3_stmt* q, int column) {
     // By length, not up to the first NUL: a text may hold any bytes.
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
@@ -228,6 +286,7 @@ constexpr const char* kPutInt =
 constexpr const char* kPutText =
     "INSERT INTO texts(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET "
     "value=excluded.value";
+constexpr const char* kRemoveText = "DELETE FROM texts WHERE key=?1";
 
 // SQLITE_OK and whether the table is there, or why the schema cannot be read.
 int HasTable(sqlite3* db, const char* name, bool& has) {
@@ -296,8 +355,7 @@ int Load(Store& s, bool ints, bool texts) {
 // Reads the file and checks that the game can write its tables before
 // anything is written, so that a file found wanting is moved aside exactly
 // as it was. SQLITE_OK, or the failing result code.
-int Check(Store& s) {
-    bool ints = false, texts = false;
+int Check(Store& s, bool& ints, bool& texts) {
     int rc = HasTable(s.db, "prefs", ints);
     if (rc == SQLITE_OK) rc = HasTable(s.db, "texts", texts);
     if (rc == SQLITE_OK && ints) rc = Compiles(s.db, kPutInt);
@@ -306,68 +364,40 @@ int Check(Store& s) {
     return rc;
 }
 
+int Check(Store& s) {
+    bool ints = false, texts = false;
+    return Check(s, ints, texts);
+}
+
 // Schema, statements and the read cache; the failing result code otherwise.
 int Prepare(Store& s) {
-    int rc = Check(s);
+    bool ints = false, texts = false;
+    int rc = Check(s, ints, texts);
     // A file we may not write is no store to play on: its progress is kept
     // for the session only.
     if (rc == SQLITE_OK && sqlite3_db_readonly(s.db, "main") == 1) rc = SQLITE_READONLY;
     if (rc == SQLITE_OK) rc = Exec(s.db, kJournalMode);
     if (rc == SQLITE_OK) rc = Exec(s.db, "PRAGMA synchronous=NORMAL;");
-    if (rc == SQLITE_OK)
+    // Tables already there need no write: a store another program holds
+    // locked still opens, and its writes wait for the lock to go.
+    if (rc == SQLITE_OK && !ints)
         rc = Exec(s.db,
                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) "
-                  "WITHOUT ROWID;"
+                  "WITHOUT ROWID;");
+    if (rc == SQLITE_OK && !texts)
+        rc = Exec(s.db,
                   "CREATE TABLE IF NOT EXISTS texts(key TEXT PRIMARY KEY, value TEXT NOT NULL) "
                   "WITHOUT ROWID;");
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(s.db, kPutInt, -1, &s.putInt, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(s.db, kPutText, -1, &s.putText, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(s.db, kRemoveText, -1, &s.removeText, nullptr);
     return rc;
-}
-
-// SQLITE_OK, or why the file could not serve as the store (the cache is
-// left empty then).
-int TryOpen(Store& s, const std::string& path) {
-    int rc =
-        sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(s.db, 2000);
-        rc = Prepare(s);
-    }
-    if (rc != SQLITE_OK) {
-        Finalize(s);
-        s.ints.clear();
-        s.texts.clear();
-        return rc;
-    }
-    s.onDisk = path != ":memory:";
-#ifndef __EMSCRIPTEN__
-    if (s.onDisk) {
-        auto checkpointer = std::make_unique<Checkpointer>(path);
-        if (checkpointer->running()) {
-            s.checkpointer = std::move(checkpointer);
-            sqlite3_wal_hook(s.db, OnCommit, s.checkpointer.get());
-            Exec(s.db, kWalLimit);
-        }
-        // Without a second connection SQLite's own checkpoint stays on.
-    }
-#endif
-    return SQLITE_OK;
-}
-
-// The session goes on in memory; whatever the cache holds is kept.
-void OpenInMemory(Store& s) {
-    auto ints = std::move(s.ints);
-    auto texts = std::move(s.texts);
-    TryOpen(s, ":memory:");
-    s.ints = std::move(ints);
-    s.texts = std::move(texts);
 }
 
 // The path as an SQLite file URI.
 std::string FileUri(const std::string& path) {
     std::string uri = "file:";
-    for (const char c : path) {
+    for (const char c : PlainName(path)) {
         if (c == '?' || c == '#' || c == '%') {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
@@ -379,10 +409,86 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
-// What a file we cannot write holds, read without writing anything. A store
-// in WAL mode needs its shared-memory file even to be read; where that cannot
-// be made and no WAL holds later commits, the file is read as it lies.
-void LoadReadOnly(Store& s, const std::string& path) {
+// The file alone, read without locks, a WAL or shared memory: a store found
+// damaged is judged before anything may touch its side files. SQLITE_OK, or
+// why it cannot be read.
+int ReadFileAlone(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || st.st_size == 0) return SQLITE_OK;
+    Store probe;
+    probe.path = path;
+    int rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &probe.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) rc = Check(probe);
+    sqlite3_close(probe.db);
+    return rc;
+}
+
+// SQLITE_OK, or why the file could not serve as the store (the cache is
+// left empty then). SQLITE_BUSY with otherCopy set: another copy of the
+// game has it open.
+int TryOpen(Store& s, const std::string& path, int waitMs, bool& otherCopy) {
+    otherCopy = false;
+    const bool onDisk = path != ":memory:";
+    const bool hadLock = s.lockFd >= 0;
+    if (onDisk && !hadLock && TakeLock(s, path) == Lock::heldByAnotherCopy) {
+        otherCopy = true;
+        return SQLITE_BUSY;
+    }
+    int rc = onDisk ? ReadFileAlone(path) : SQLITE_OK;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(PlainName(path).c_str(), &s.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK && s.db) {
+        // Until the store is found sound, closing it must leave its WAL as
+        // it was: a file moved aside keeps every byte.
+        sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(s.db, waitMs);
+        rc = Prepare(s);
+    }
+    if (rc != SQLITE_OK) {
+        Finalize(s);
+        if (!hadLock) Unlock(s);
+        s.ints.clear();
+        s.texts.clear();
+        return rc;
+    }
+    sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(s.db, kPlayWaitMs);
+    s.onDisk = onDisk;
+#ifndef __EMSCRIPTEN__
+    if (s.onDisk) {
+        auto checkpointer = std::make_unique<Checkpointer>(PlainName(path));
+        if (checkpointer->running()) {
+            s.checkpointer = std::move(checkpointer);
+            sqlite3_wal_hook(s.db, OnCommit, s.checkpointer.get());
+            Exec(s.db, kWalLimit);
+        }
+        // Without a second connection SQLite's own checkpoint stays on.
+    }
+#endif
+    return SQLITE_OK;
+}
+
+int TryOpen(Store& s, const std::string& path, int waitMs) {
+    bool otherCopy = false;
+    return TryOpen(s, path, waitMs, otherCopy);
+}
+
+// The session goes on in memory; whatever the cache holds is kept.
+void OpenInMemory(Store& s) {
+    auto ints = std::move(s.ints);
+    auto texts = std::move(s.texts);
+    TryOpen(s, ":memory:", 0);
+    s.ints = std::move(ints);
+    s.texts = std::move(texts);
+}
+
+// What a file we cannot write holds, read without writing anything; false
+// when nothing could be read. A store in WAL mode needs its shared-memory
+// file even to be read; where that cannot be made and no WAL holds later
+// commits, the file is read as it lies.
+bool LoadReadOnly(Store& s, const std::string& path) {
     auto load = [&s](const std::string& name, int flags) {
         const bool read = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr) == SQLITE_OK &&
                           Check(s) == SQLITE_OK;
@@ -390,13 +496,14 @@ void LoadReadOnly(Store& s, const std::string& path) {
             s.ints.clear();
             s.texts.clear();
         }
-        Finalize(s);
+        sqlite3_close(s.db);
+        s.db = nullptr;
         return read;
     };
-    if (load(path, SQLITE_OPEN_READONLY)) return;
+    if (load(PlainName(path), SQLITE_OPEN_READONLY)) return true;
     struct stat wal;
-    if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return;
-    load(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return false;
+    return load(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 // Renames from to to, failing with EEXIST rather than replacing anything.
@@ -444,27 +551,142 @@ bool MoveAside(const std::string& path) {
     return all;
 }
 
-void StepWrite(sqlite3_stmt* st, const std::string& key) {
+bool Step(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
-    if (rc != SQLITE_DONE) {
-        ++g_store.failedWrites;
-        Report("write failed", key + ": " + sqlite3_errmsg(g_store.db));
-    } else if (g_store.transactionDepth == 0) {
-        Persist();
+    return rc == SQLITE_DONE;
+}
+
+// Every pending write in one transaction; false (and nothing written) when
+// any part fails.
+bool CommitPending(Store& s) {
+    if (Exec(s.db, "BEGIN IMMEDIATE;") != SQLITE_OK) return false;
+    bool ok = true;
+    for (const auto& [key, value] : s.pendingInts) {
+        if (!ok) break;
+        sqlite3_bind_text(s.putInt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s.putInt, 2, value);
+        ok = Step(s.putInt);
     }
+    for (const auto& [key, value] : s.pendingTexts) {
+        if (!ok) break;
+        sqlite3_stmt* st = value ? s.putText : s.removeText;
+        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value)
+            sqlite3_bind_text(st, 2, value->c_str(), static_cast<int>(value->size()),
+                              SQLITE_TRANSIENT);
+        ok = Step(st);
+    }
+    if (ok && Exec(s.db, "COMMIT;") == SQLITE_OK) return true;
+    if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK;");
+    return false;
+}
+
+// Writes what the session holds and the store does not. A commit that fails
+// (a full disk, a lock) is tried once more after the WAL is copied back and
+// cut to nothing, which frees its room; then again every kRetryEvery. The
+// player is told once when saving stops and once when it works again.
+void Flush(Store& s, bool now) {
+    if (!s.db || (s.pendingInts.empty() && s.pendingTexts.empty())) return;
+    if (!s.saving && !now && SteadyClock::now() < s.nextRetry) return;
+    bool ok = CommitPending(s);
+    if (!ok && s.onDisk) {
+        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        ok = CommitPending(s);
+    }
+    if (!ok) {
+        ++s.failedWrites;
+        s.nextRetry = SteadyClock::now() + kRetryEvery;
+        if (s.saving)
+            Report(
+                "write failed, saving has stopped (progress is kept and saved once the store "
+                "can be written again)",
+                s.path + ": " + sqlite3_errmsg(s.db));
+        s.saving = false;
+        return;
+    }
+    s.pendingInts.clear();
+    s.pendingTexts.clear();
+    if (!s.saving) Report("saving works again, the progress is saved", s.path);
+    s.saving = true;
+    Persist();
+}
+
+void WriteOut(Store& s) {
+    if (s.transactionDepth == 0) Flush(s, false);
+}
+
+// A store locked at start-up, tried again during play: once it opens, what
+// the session played meanwhile goes into it.
+void OpenWhenFree(Store& s, bool now) {
+    if (s.waitingFor.empty() || (!now && SteadyClock::now() < s.nextRetry)) return;
+    s.nextRetry = SteadyClock::now() + kRetryEvery;
+    auto ints = std::move(s.ints);
+    auto texts = std::move(s.texts);
+    if (TryOpen(s, s.waitingFor, 0) != SQLITE_OK) {
+        s.ints = std::move(ints);
+        s.texts = std::move(texts);
+        return;
+    }
+    for (const auto& [key, value] : s.pendingInts) s.ints[key] = value;
+    for (const auto& [key, value] : s.pendingTexts)
+        if (value)
+            s.texts[key] = *value;
+        else
+            s.texts.erase(key);
+    s.waitingFor.clear();
+    Report("the store is free again, the progress is saved", s.path);
+    s.saving = true;
+    Flush(s, true);
+}
+
+// Locked by another program at start-up: its progress is read, and the
+// store is opened as soon as the lock goes. A store that could not even be
+// read is never written: the session could only write it back.
+void WaitForStore(Store& s, const std::string& path) {
+    Unlock(s);
+    const bool read = LoadReadOnly(s, path);
+    if (!read) {
+        Report("cannot read the locked store, progress is kept for this session only", path);
+        OpenInMemory(s);
+        return;
+    }
+    // Held while waiting, so that no second copy of the game starts on it.
+    if (TakeLock(s, path) != Lock::taken) {
+        Report(
+            "another copy of the game has this store open; this one plays in memory and "
+            "never writes it",
+            path);
+        OpenInMemory(s);
+        return;
+    }
+    Report("the store is locked by another program; progress is kept and saved once it is free",
+           path);
+    s.waitingFor = path;
+    s.nextRetry = SteadyClock::now() + kRetryEvery;
+}
+
+template <typename Value>
+void Pend(std::map<std::string, Value>& pending, const std::string& key, Value value) {
+    pending.insert_or_assign(key, std::move(value));
 }
 
 }  // namespace
 
 std::string Preferences::DefaultPath() {
     std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
         base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            // No HOME: the account's own home folder, never the current one.
+            const passwd* user = getpwuid(getuid());
+            home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
+        }
+        if (!home) return "";
         base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = ".";
+    }
     return (base / "mazegame" / "prefs.db").string();
 }
 
@@ -491,8 +713,9 @@ void Preferences::Open(const std::string& path) {
     Close();
     g_store.path = path;
     g_store.failedWrites = 0;
+    g_store.saving = true;
     if (path == ":memory:") {
-        TryOpen(g_store, path);
+        TryOpen(g_store, path, 0);
         return;
     }
     if (const std::string why = Unsuitable(path); !why.empty()) {
@@ -503,8 +726,22 @@ void Preferences::Open(const std::string& path) {
     std::error_code ec;
     const auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    int rc = TryOpen(g_store, path);
+    bool otherCopy = false;
+    int rc = TryOpen(g_store, path, kStartWaitMs, otherCopy);
     if (rc == SQLITE_OK) return;
+    if (otherCopy) {
+        Report(
+            "another copy of the game has this store open; this one plays in memory and "
+            "never writes it",
+            path);
+        LoadReadOnly(g_store, path);
+        OpenInMemory(g_store);
+        return;
+    }
+    if (IsLocked(rc)) {
+        WaitForStore(g_store, path);
+        return;
+    }
     if (IsEnvironmentFailure(rc)) {
         // Full, read-only or out of reach: the file is not touched, and the
         // next start with room or access finds the progress again.
@@ -517,19 +754,43 @@ void Preferences::Open(const std::string& path) {
         return;
     }
     Report("cannot open the store, starting on defaults", path + ": " + sqlite3_errstr(rc));
-    if (Exists(path) && MoveAside(path) && TryOpen(g_store, path) == SQLITE_OK) return;
+    if (Exists(path) && MoveAside(path) && TryOpen(g_store, path, kStartWaitMs) == SQLITE_OK)
+        return;
     // Nothing usable on disk: keep the session's progress in memory.
     OpenInMemory(g_store);
 }
 
+void Preferences::OpenCopy(const std::string& path) {
+    Close();
+    g_store.path = path;
+    g_store.failedWrites = 0;
+    g_store.saving = true;
+    if (Unsuitable(path).empty() && Exists(path)) LoadReadOnly(g_store, path);
+    OpenInMemory(g_store);
+}
+
 void Preferences::Close() {
+    OpenWhenFree(g_store, true);
+    if (!g_store.waitingFor.empty())
+        Report("the store stayed locked, this session's progress could not be saved",
+               g_store.waitingFor);
+    Flush(g_store, true);
     Finalize(g_store);
+    Unlock(g_store);
     g_store.ints.clear();
     g_store.texts.clear();
+    g_store.pendingInts.clear();
+    g_store.pendingTexts.clear();
+    g_store.waitingFor.clear();
     g_store.transactionDepth = 0;
 }
 
-bool Preferences::IsOpen() { return g_store.db != nullptr; }
+void Preferences::Tick() {
+    OpenWhenFree(g_store, false);
+    WriteOut(g_store);
+}
+
+bool Preferences::IsOpen() { return g_store.db != nullptr || !g_store.waitingFor.empty(); }
 bool Preferences::OnDisk() { return g_store.onDisk; }
 const std::string& Preferences::Path() { return g_store.path; }
 int Preferences::FailedWrites() { return g_store.failedWrites; }
@@ -541,11 +802,16 @@ int Preferences::ReadInt(const std::string& key, int defaultValue) {
 
 void Preferences::WriteInt(const std::string& key, int value) {
     g_store.ints[key] = value;
-    if (!g_store.db) return;
-    sqlite3_bind_text(g_store.putInt, 1, key.c_str(), static_cast<int>(key.size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_int(g_store.putInt, 2, value);
-    StepWrite(g_store.putInt, key);
+    Pend(g_store.pendingInts, key, value);
+    WriteOut(g_store);
+}
+
+std::map<std::string, int> Preferences::AllInts() {
+    return {g_store.ints.begin(), g_store.ints.end()};
+}
+
+std::map<std::string, std::string> Preferences::AllTexts() {
+    return {g_store.texts.begin(), g_store.texts.end()};
 }
 
 std::optional<std::string> Preferences::ReadText(const std::string& key) {
@@ -556,42 +822,20 @@ std::optional<std::string> Preferences::ReadText(const std::string& key) {
 
 void Preferences::WriteText(const std::string& key, const std::string& value) {
     g_store.texts[key] = value;
-    if (!g_store.db) return;
-    sqlite3_bind_text(g_store.putText, 1, key.c_str(), static_cast<int>(key.size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_text(g_store.putText, 2, value.c_str(), static_cast<int>(value.size()),
-                      SQLITE_TRANSIENT);
-    StepWrite(g_store.putText, key);
+    Pend(g_store.pendingTexts, key, std::optional<std::string>(value));
+    WriteOut(g_store);
 }
 
 void Preferences::RemoveText(const std::string& key) {
     g_store.texts.erase(key);
-    if (!g_store.db) return;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(g_store.db, "DELETE FROM texts WHERE key=?1", -1, &st, nullptr) !=
-        SQLITE_OK)
-        return;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    StepWrite(st, key);
-    sqlite3_finalize(st);
+    Pend(g_store.pendingTexts, key, std::optional<std::string>());
+    WriteOut(g_store);
 }
 
-Preferences::Transaction::Transaction() : _began(false) {
-    if (!g_store.db) return;
-    _began = g_store.transactionDepth > 0 || Exec(g_store.db, "BEGIN IMMEDIATE;") == SQLITE_OK;
-    if (_began) ++g_store.transactionDepth;
-}
+Preferences::Transaction::Transaction() { ++g_store.transactionDepth; }
 
 Preferences::Transaction::~Transaction() {
-    if (!g_store.db || !_began) return;
-    if (--g_store.transactionDepth != 0) return;
-    if (Exec(g_store.db, "COMMIT;") == SQLITE_OK) {
-        Persist();
-        return;
-    }
-    ++g_store.failedWrites;
-    Report("commit failed", sqlite3_errmsg(g_store.db));
-    Exec(g_store.db, "ROLLBACK;");
+    if (g_store.transactionDepth > 0 && --g_store.transactionDepth == 0) Flush(g_store, false);
 }
 
 }  // namespace engine

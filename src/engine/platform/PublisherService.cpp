@@ -1,11 +1,13 @@
 #include "engine/platform/PublisherService.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/platform/CallbackQueue.h"
 #include "engine/platform/JsonText.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/Preferences.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ constexpr const char* kPromotedAsset = "cross_promo_tile";
 std::optional<std::string> g_launch;
 std::optional<std::string> g_override;
 bool g_overrideLoaded = false;
+std::uint64_t g_cohortVersion = 0;
 
 struct State {
     PublisherSettings settings;
@@ -75,9 +78,12 @@ std::string TimeField() {
     return buf;
 }
 
-// A full log starts again; the last one is kept beside it.
+// A full log starts again; the last one is kept beside it. Only a regular
+// file is rolled over: a link is never followed.
 void RollOver(const std::string& path, size_t adding) {
     std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size + adding <= static_cast<std::uintmax_t>(PublisherService::kEventLogLimitBytes))
         return;
@@ -85,12 +91,16 @@ void RollOver(const std::string& path, size_t adding) {
 }
 
 void AppendToLog(const std::string& line) {
+    static std::string toldAbout;  // one line per log that cannot be written
     const std::string path = PublisherService::EventLogPath();
     if (path.empty()) return;
     RollOver(path, line.size());
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f || std::fputs(line.c_str(), f) < 0 || std::fclose(f) != 0)
-        std::fprintf(stderr, "publisher: could not append to the event log %s\n", path.c_str());
+    if (AppendToRegularFile(path, line) || toldAbout == path) return;
+    toldAbout = path;
+    std::fprintf(stderr,
+                 "publisher: could not append to the event log %s (not a regular file, or no "
+                 "room); events are not logged\n",
+                 path.c_str());
 }
 
 void Emit(const std::string& fields) {
@@ -104,7 +114,7 @@ void Emit(const std::string& fields) {
 
 }  // namespace
 
-std::optional<std::string> PublisherService::RequestCohort() {
+const std::optional<std::string>& PublisherService::RequestCohort() {
     if (!g_overrideLoaded) {
         g_override = Preferences::ReadText(kOverrideKey);
         g_overrideLoaded = true;
@@ -113,10 +123,13 @@ std::optional<std::string> PublisherService::RequestCohort() {
 }
 
 void PublisherService::OverrideCohort(const std::string& cohort) {
+    ++g_cohortVersion;
     g_override = cohort;
     g_overrideLoaded = true;
     Preferences::WriteText(kOverrideKey, cohort);
 }
+
+std::uint64_t PublisherService::CohortVersion() { return g_cohortVersion; }
 
 std::optional<std::string> PublisherService::CohortOverride() {
     RequestCohort();
@@ -124,17 +137,20 @@ std::optional<std::string> PublisherService::CohortOverride() {
 }
 
 void PublisherService::ClearCohortOverride() {
+    ++g_cohortVersion;
     g_override.reset();
     g_overrideLoaded = true;
     Preferences::RemoveText(kOverrideKey);
 }
 
 void PublisherService::SetLaunchCohort(std::optional<std::string> cohort) {
+    ++g_cohortVersion;
     g_launch = std::move(cohort);
     g_overrideLoaded = false;
 }
 
 void PublisherService::ResetForTests(std::optional<std::string> cohort) {
+    ++g_cohortVersion;
     g_launch = std::move(cohort);
     g_override.reset();
     g_overrideLoaded = true;

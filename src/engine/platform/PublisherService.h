@@ -19,6 +19,7 @@
 //
 // Every callback runs from Tick, on the main thread, never from inside the
 // call that asked for it. The app calls Tick once per frame.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,7 +72,9 @@ public:
     static constexpr float kInterstitialGap = 30;
 
     // The cohort text, or nothing when none was handed out.
-    static std::optional<std::string> RequestCohort();
+    static const std::optional<std::string>& RequestCohort();
+    // Changes whenever the cohort text may have changed.
+    static std::uint64_t CohortVersion();
     // Developer panel: replaces the cohort text and keeps it across restarts.
     static void OverrideCohort(const std::string& cohort);
     // The stored override, if any; clearing it brings back the launch cohort.

@@ -348,32 +348,32 @@ int Scene::MaxFixedStepsPerFrame() const {
     return std::max(1, static_cast<int>(std::lround(maxCatchUpTime / fixedDeltaTime)));
 }
 
-void Scene::Frame(float dt) {
-    _clock->AdvanceFrame(dt);
-    _sequences.SetNow(_clock->frameCount(), _clock->time());
-    FlushAwake();
-    RunStarts();
-
-    _accumulator += _clock->deltaTime();
-    int steps = 0;
+int Scene::StepsFor(float dt) {
+    _accumulator += Clock::FrameTime(dt);
     const int maxSteps = MaxFixedStepsPerFrame();
+    int steps = 0;
     while (_accumulator + 1e-7 >= fixedDeltaTime) {
         if (steps == maxSteps) {
             _accumulator = 0;  // the time not caught up is let go
             break;
         }
-        _clock->BeginFixedStep(fixedDeltaTime);
-        _inFixedStep = true;
-        ForLive([](Component* c) { c->FixedUpdate(); });
-        if (_physics) _physics->Step(fixedDeltaTime);
-        _inFixedStep = false;
-        RunAfterStep();
-        _clock->EndFixedStep();
         _accumulator -= fixedDeltaTime;
         ++steps;
     }
-    RunStarts();
+    return steps;
+}
 
+void Scene::FixedStep() {
+    _clock->BeginFixedStep(fixedDeltaTime);
+    _inFixedStep = true;
+    ForLive([](Component* c) { c->FixedUpdate(); });
+    if (_physics) _physics->Step(fixedDeltaTime);
+    _inFixedStep = false;
+    RunAfterStep();
+    _clock->EndFixedStep();
+}
+
+void Scene::FrameCalls() {
     ForLive([](Component* c) { c->Update(); });
     _sequences.Resume(_clock->frameCount(), _clock->time());
     ForLive([](Component* c) { c->LateUpdate(); });
@@ -383,6 +383,27 @@ void Scene::Frame(float dt) {
         _pendingLoad.clear();
         Load(next);
     }
+}
+
+void Scene::Frame(float dt) {
+    _clock->AdvanceFrame(dt);
+    _sequences.SetNow(_clock->frameCount(), _clock->time());
+    FlushAwake();
+    RunStarts();
+    const int steps = StepsFor(dt);
+    for (int i = 0; i < steps; ++i) FixedStep();
+    RunStarts();
+    FrameCalls();
+}
+
+void Scene::Tick() {
+    _clock->BeginTick(fixedDeltaTime);
+    _sequences.SetNow(_clock->frameCount(), _clock->time());
+    FlushAwake();
+    RunStarts();
+    FixedStep();
+    RunStarts();
+    FrameCalls();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 //   time asks, at most maxCatchUpTime of them (FixedUpdate of all, then the
 //   physics step with its trigger notifications); Starts of objects activated meanwhile; Update;
 //   sequences whose wait is over; LateUpdate; deferred destruction and scene reload.
+// The game runs Tick instead: the same calls, one fixed step each (see StepsFor).
 // Input is read by the caller before Frame and drawing happens after it.
 #include <functional>
 #include <map>
@@ -136,7 +137,17 @@ public:
     const std::string& name() const { return _name; }
     void Clear();
 
+    // One display frame of dt seconds: its fixed steps, then one Update
+    // (tests and tools that step a scene by hand).
     void Frame(float dt);
+    // The game's loop: dt seconds of display time ask for this many ticks
+    // (at most maxCatchUpTime of them; the rest is let go). A tick is a whole
+    // frame of game logic of one fixed step: Starts, FixedUpdate, physics,
+    // Update, sequences, LateUpdate. The clock's frame time is the step, so
+    // every rule reads the same game time whatever the display's frame rate,
+    // and a slow display frame changes no outcome.
+    int StepsFor(float dt);
+    void Tick();
     // Calls pending Awake and OnEnable; done by Frame, Instantiate and Load.
     void FlushAwake();
 
@@ -161,6 +172,8 @@ private:
     void ListLive(Component* c);
 
     void RunStarts();
+    void FixedStep();
+    void FrameCalls();
     void TidyLiveList();
     template <class Call>
     void ForLive(Call call);

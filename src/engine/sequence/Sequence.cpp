@@ -98,9 +98,12 @@ void SequenceRunner::Compact() {
 void SequenceRunner::Resume(std::uint64_t frame, double time) {
     SetNow(frame, time);
     const size_t n = _tasks.size();  // tasks started during this pass wait their turn
+    // Game time is a sum of float steps: 25 steps of 0.01 fall a few
+    // nanoseconds short of 0.25, and a wait must not take a step longer.
+    constexpr double kSlack = 1e-6;
     for (size_t i = 0; i < n && i < _tasks.size(); ++i) {
         SequenceTask* t = _tasks[i].get();
-        if (t->stopped || t->wakeFrame > frame || t->wakeTime > time) continue;
+        if (t->stopped || t->wakeFrame > frame || t->wakeTime > time + kSlack) continue;
         if (t->condition && !t->condition()) continue;
         Step(t);
     }

@@ -23,6 +23,7 @@ public:
     float size = 0;             // size of a triangular or hexagonal cell
     bool isUp = false;          // triangle points up; corner on the outer arc of its cell
     bool isLeft = false;        // corner on the smaller-angle side of its cell
+    bool pastCentre = false;    // guide cell: the first on the way from the centre out
 
     // Type 1: arc wall on ring radius_ from angle1_ clockwise to angle2_.
     MazeBuildCommand& AssignLerp(float radius_, float angle1_, float angle2_);

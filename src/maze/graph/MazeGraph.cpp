@@ -18,6 +18,16 @@ using engine::Vec2;
 
 namespace {
 
+// Guide cells come in path order from its start; a path started in a blind
+// corridor runs through the centre, and the first guide cell after it is
+// marked so that the maze can close the centre behind the blind corridor.
+void MarkPastCentre(MazeGraph::Commands& list, size_t first, const std::vector<int>& vs) {
+    const auto centre = std::find(vs.begin(), vs.end(), 0);
+    if (centre == vs.end()) return;
+    const size_t k = first + static_cast<size_t>(vs.end() - centre - 1);
+    if (k < list.size()) list[k].pastCentre = true;
+}
+
 // Randomised depth-first search toward the exit (the last vertex). A
 // vertex's candidates are its unused neighbours when it is entered, taken in
 // random order (one draw each, even for the last one); `used` is never
@@ -329,6 +339,7 @@ void MazeGraph::AddRingCellCorners(Commands& list, const RingGrid& grid, const M
 
 void MazeGraph::AddRingFollow(Commands& list, const RingGrid& grid, const MazePath& path) {
     const std::vector<int>& vs = path.Vertices();
+    const size_t first = list.size();
     for (auto it = vs.rbegin(); it != vs.rend(); ++it) {
         if (*it == 0 || *it == grid.Exit()) continue;
         const int layer = grid.LayerOf(*it);
@@ -336,6 +347,7 @@ void MazeGraph::AddRingFollow(Commands& list, const RingGrid& grid, const MazePa
         list.push_back(MazeBuildCommand().AssignFollowArc(
             grid.Radius(layer), grid.Radius(layer + 1), grid.ArcStart(k), grid.ArcEnd(k)));
     }
+    MarkPastCentre(list, first, vs);
 }
 
 // ---- square mazes -----------------------------------------------------------
@@ -366,9 +378,11 @@ MazeGraph::Commands MazeGraph::GenerateSquare(int size, int centreSize, bool sho
         for (int i = 0; i < s; ++i)
             for (int j = 0; j < s; ++j) cellOf[grid.Vertex(i, j)] = {i, j};
         const std::vector<int>& vs = path.Vertices();
+        const size_t first = list.size();
         for (auto it = vs.rbegin(); it != vs.rend(); ++it)
             if (*it != 0 && *it != grid.Exit())
                 AddFollowRectCommand(list, s, cellOf[*it].first, cellOf[*it].second);
+        MarkPastCentre(list, first, vs);
     }
     return list;
 }
@@ -487,9 +501,11 @@ MazeGraph::Commands MazeGraph::GenerateHexa(int size, bool shouldCleanRedundant,
         for (int i = s - 1; i >= 0; --i)
             for (int j = grid.RowLength(i) - 1; j >= 0; --j) cellOf[grid.Vertex(i, j)] = {i, j};
         const std::vector<int>& vs = path.Vertices();
+        const size_t first = list.size();
         for (auto it = vs.rbegin(); it != vs.rend(); ++it)
             if (*it != 0 && *it != grid.Exit())
                 AddFollowHexaCommand(list, s, cellOf[*it].first, cellOf[*it].second);
+        MarkPastCentre(list, first, vs);
     }
     return list;
 }
@@ -647,11 +663,13 @@ MazeGraph::Commands MazeGraph::GenerateTriangle(int size, bool shouldCleanRedund
         for (int i = 0; i < s; ++i)
             for (int j = 0; j <= 2 * i; ++j) cellOf[grid.Vertex(i, j)] = {i, j};
         const std::vector<int>& vs = path.Vertices();
+        const size_t first = list.size();
         for (auto it = vs.rbegin(); it != vs.rend(); ++it)
             if (*it != 0 && *it != grid.Exit()) {
                 const auto [i, j] = cellOf[*it];
                 AddFollowTriangleCommand(list, s, i, j, j % 2 == 0);
             }
+        MarkPastCentre(list, first, vs);
     }
     return list;
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -152,4 +153,24 @@ TEST_F(PreferencesFile, KilledWriterLosesNoCommittedWrite) {
         EXPECT_GE(low, last);
         Preferences::Close();
     }
+}
+
+// With neither XDG_DATA_HOME nor HOME set, the store goes to the account's
+// own home folder, never to wherever the game was started from.
+TEST(PreferencesPath, WithoutHomeTheStoreIsInTheAccountsHomeFolder) {
+    const std::string xdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    const std::string path = Preferences::DefaultPath();
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(path, std::string(user->pw_dir) + "/.local/share/mazegame/prefs.db");
+    setenv("XDG_DATA_HOME", "relative/folder", 1);
+    EXPECT_EQ(Preferences::DefaultPath(), path) << "a relative XDG_DATA_HOME is ignored";
+    if (!xdg.empty())
+        setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -295,4 +299,45 @@ TEST_F(PublisherTest, TheEventLogRollsOverAtItsLimitAndKeepsOneOlderLog) {
     EXPECT_GT(older, static_cast<std::uintmax_t>(PublisherService::kEventLogLimitBytes) * 9 / 10);
     for (const std::string& line : testing_support::ReadLines(s.eventLogPath + ".1"))
         EXPECT_EQ(line.back(), '}') << "whole lines only";
+}
+
+// What may lie at the log's place beside the store: a FIFO nobody reads, a
+// link to another file, a folder. The game neither waits nor writes through
+// the link, says so once, and plays on.
+TEST_F(PublisherTest, TheEventLogIsOnlyEverARegularFile) {
+    namespace fs = std::filesystem;
+    const fs::path top = fs::path(testing_support::FreshPath("x")).parent_path();
+    fs::path dir;
+    std::string log, victim;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO with no reader", [&] { ASSERT_EQ(mkfifo(log.c_str(), 0644), 0); }},
+        {"a link to another file", [&] { fs::create_symlink(victim, log); }},
+        {"a link to nothing", [&] { fs::create_symlink(dir / "nowhere", log); }},
+        {"a folder", [&] { fs::create_directory(log); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir = top / std::to_string(++n);
+        fs::create_directories(dir);
+        log = (dir / "events.jsonl").string();
+        victim = (dir / "players-file").string();
+        std::ofstream(victim) << "kept";
+        c.make();
+        PublisherSettings s;
+        s.eventLogPath = log;
+        PublisherService::Configure(s);
+        ::testing::internal::CaptureStderr();
+        alarm(30);  // a log that waits for a reader would hang the test for good
+        for (int i = 0; i < 3; ++i) PublisherService::ReportEvent("e");
+        alarm(0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(testing_support::ReadLines(victim), std::vector<std::string>{"kept"});
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    }
 }

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "engine/platform/Preferences.h"
+#include "storage/LongValue.h"
 #include "storage/StoredValues.h"
 
 using engine::Preferences;
@@ -79,6 +80,19 @@ void Sql(const std::string& p, const std::string& sql) {
     EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in " << sql;
     sqlite3_free(err);
     sqlite3_close(db);
+}
+
+// A store in WAL mode whose last commits are still in its WAL: the writer
+// ends without closing, as a killed game does.
+void LeaveWal(const std::string& p, const std::string& sql) {
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        sqlite3_exec(db, ("PRAGMA journal_mode=WAL;" + sql).c_str(), nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
 }
 
 // A store the game wrote itself, holding level 4 and a 64-bit best score.
@@ -164,13 +178,33 @@ TEST_F(Store, HostileStoresStartSaneAndWhatIsMovedAsideIsKeptByteForByte) {
          },
          false, "ignored unreadable entries", 1, ""},
         {"empty file", [](const std::string& p) { std::ofstream{p}; }, false, "", 1, ""},
+        {"header overwritten, commits left in the WAL",
+         [](const std::string& p) {
+             LeaveWal(p,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                      "INSERT INTO prefs VALUES('Level', 7);");
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(0);
+             f << "garbage garbage garbage garbage!";
+         },
+         true, "moved the unreadable store aside", 1, ""},
+        {"table of another shape, WAL header damaged",
+         [](const std::string& p) {
+             Sql(p, "CREATE TABLE prefs(a, b, c);");
+             LeaveWal(p, "INSERT INTO prefs VALUES(1, 2, 3);");
+             std::fstream f(p + "-wal", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(0);
+             f << "damaged damaged damaged!";
+         },
+         true, "moved the unreadable store aside", 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Preferences::Close();
         for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
         c.make(path);
-        const std::string before = Bytes(path);
+        const std::string before = Bytes(path), walBefore = Bytes(path + "-wal");
+        const bool hadWal = fs::exists(path + "-wal");
         const std::string said = OpenAndTell(path);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(storage::StoredLevel(), c.level);
@@ -179,12 +213,18 @@ TEST_F(Store, HostileStoresStartSaneAndWhatIsMovedAsideIsKeptByteForByte) {
         Preferences::WriteInt("Level", 9);
         EXPECT_EQ(Preferences::FailedWrites(), 0);
         Preferences::Close();
-        const std::set<std::string> others = Others();
+        std::set<std::string> others;
+        for (const std::string& n : Others())
+            if (n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos)
+                others.insert(n);
         if (c.movedAside) {
             ASSERT_EQ(others.size(), 1u);
+            const std::string aside = (dir / *others.begin()).string();
             EXPECT_EQ(others.begin()->rfind("prefs.db.bad-", 0), 0u);
             EXPECT_NE(said.find(*others.begin()), std::string::npos) << "the name is told";
-            EXPECT_TRUE(Bytes((dir / *others.begin()).string()) == before) << "kept byte for byte";
+            EXPECT_TRUE(Bytes(aside) == before) << "kept byte for byte";
+            EXPECT_EQ(fs::exists(aside + "-wal"), hadWal) << "its WAL goes with it";
+            EXPECT_TRUE(Bytes(aside + "-wal") == walBefore) << "the WAL kept byte for byte";
         } else {
             EXPECT_TRUE(others.empty());
         }
@@ -386,4 +426,215 @@ TEST_F(Store, TheWalStaysBoundedWhileTheGameWrites) {
     Preferences::Close();
     Preferences::Open(path);
     EXPECT_EQ(Preferences::ReadInt("BestScore_lowBits", 0), kWrites);
+}
+
+namespace {
+
+// Play as the game writes: a rising best score every frame, a level (with
+// its passed level) every 100 frames. Returns the level reached.
+int PlayFrames(int frames, int firstLevel, const std::function<void(int)>& atFrame = {}) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int level = firstLevel;
+    for (int f = 1; f <= frames; ++f) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ADD_FAILURE() << "the writes hold up play: " << f << " frames in 20 s";
+            return level;
+        }
+        if (atFrame) atFrame(f);
+        storage::WriteLong("BestScore", 1000 + f);
+        if (f % 100 == 0) {
+            Preferences::Transaction both;
+            Preferences::WriteInt("MaxPassedLevel", level);
+            Preferences::WriteInt("Level", ++level);
+        }
+        Preferences::Tick();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return level;
+}
+
+// Limits every file of this process to bytes (a disk with that much room).
+void RoomFor(rlim_t bytes) {
+    const rlimit room{bytes, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &room);
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A disk with little room left, or none for a while: the WAL stays far below
+// the room there is, and the store ends holding the level reached.
+TEST_F(Store, ANearlyFullDiskKeepsEveryLevelReached) {
+    struct Case {
+        const char* name;
+        rlim_t roomAtStart;
+        int fillsAt, roomBackAt;  // frames; 0: never
+    };
+    const std::vector<Case> cases = {
+        {"600 KB of room from the start", 600 << 10, 0, 0},
+        {"the disk fills during play, room comes back later", RLIM_INFINITY, 300, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        GoodStore(path);
+        const int status = InChild(
+            [&] {
+                signal(SIGXFSZ, SIG_IGN);
+                RoomFor(c.roomAtStart);
+                testing::internal::CaptureStderr();
+                Preferences::Open(path);
+                const int reached = PlayFrames(1200, 4, [&](int f) {
+                    if (f == c.fillsAt) RoomFor(fs::file_size(path + "-wal"));
+                    if (f == c.roomBackAt) RoomFor(RLIM_INFINITY);
+                });
+                Preferences::Close();
+                const std::string said = testing::internal::GetCapturedStderr();
+                EXPECT_LE(Count(said, "saving has stopped"), 1) << said;
+                Preferences::Open(path);
+                EXPECT_EQ(Preferences::ReadInt("Level", 0), reached) << said;
+                EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), reached - 1);
+                EXPECT_EQ(storage::StoredBestScore(), 1000 + 1200);
+                Preferences::Close();
+            },
+            false);
+        EXPECT_EQ(status, 0);
+    }
+}
+
+// Another program holds the store locked, at start-up or during play: the
+// player is told once that saving stopped and once that it works again, and
+// what was played meanwhile is saved once the lock goes.
+TEST_F(Store, AStoreLockedByAnotherProgramSavesThePlayOnceItIsFree) {
+    struct Case {
+        const char* name;
+        bool lockedAtStart, newStore;
+        const char* stopped;  // the one line that says saving stopped
+    };
+    const std::vector<Case> cases = {
+        {"locked at start-up", true, false, "saving has stopped"},
+        {"a new store locked at start-up", true, true, "locked by another program"},
+        {"locked during play", false, false, "saving has stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        if (c.newStore)
+            Sql(path, "PRAGMA journal_mode=WAL;");
+        else
+            GoodStore(path);
+        int go[2], held[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(held), 0);
+        const pid_t locker = fork();
+        if (locker == 0) {
+            char b;
+            if (!c.lockedAtStart && read(go[0], &b, 1) != 1) _exit(1);
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+            if (write(held[1], "h", 1) != 1) _exit(1);
+            if (read(go[0], &b, 1) != 1) _exit(1);
+            sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            _exit(0);
+        }
+        char b;
+        if (c.lockedAtStart) {
+            ASSERT_EQ(read(held[0], &b, 1), 1);
+        }
+        testing::internal::CaptureStderr();
+        const auto opening = std::chrono::steady_clock::now();
+        Preferences::Open(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - opening, std::chrono::seconds(2));
+        const int first = storage::StoredLevel();
+        EXPECT_EQ(first, c.newStore ? 1 : 4) << "the progress is read";
+        int level = PlayFrames(100, first);
+        if (!c.lockedAtStart) {
+            ASSERT_EQ(write(go[1], "g", 1), 1);
+            ASSERT_EQ(read(held[0], &b, 1), 1);
+        }
+        level = PlayFrames(300, level);
+        ASSERT_EQ(write(go[1], "g", 1), 1);
+        waitpid(locker, nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        level = PlayFrames(100, level);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(said, c.stopped), 1) << said;
+        EXPECT_EQ(Count(said, "the progress is saved"), 1) << said;
+        EXPECT_TRUE(Preferences::OnDisk());
+        // Read by another connection: on the disk before the game closes.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key='Level'", -1, &q, nullptr);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(q, 0), level);
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        Preferences::Close();
+        for (int fd : {go[0], go[1], held[0], held[1]}) close(fd);
+    }
+}
+
+// A second copy of the game on the same store reads the first one's
+// progress, says so in one line, plays in memory and never writes the store.
+TEST_F(Store, ASecondCopyOfTheGameNeverWritesOverTheFirst) {
+    GoodStore(path);
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        Preferences::Open(path);
+        Preferences::WriteInt("Level", 10);
+        if (write(ready[1], "r", 1) != 1) _exit(1);
+        char b;
+        if (read(done[0], &b, 1) != 1) _exit(1);
+        Preferences::WriteInt("Level", 11);
+        Preferences::Close();
+        _exit(0);
+    }
+    char b;
+    ASSERT_EQ(read(ready[0], &b, 1), 1);
+    const std::string said = OpenAndTell(path);
+    EXPECT_NE(said.find("another copy of the game"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(Preferences::OnDisk());
+    EXPECT_EQ(storage::StoredLevel(), 10) << "the first copy's progress is read";
+    Preferences::WriteInt("Level", 3);
+    Preferences::Close();
+    ASSERT_EQ(write(done[1], "d", 1), 1);
+    waitpid(first, nullptr, 0);
+    Preferences::Open(path);
+    EXPECT_EQ(storage::StoredLevel(), 11);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+}
+
+// A path is a file's name, whatever it looks like: never an SQLite URI that
+// opens another file, makes folders or plays in memory without a word.
+TEST_F(Store, APathThatLooksLikeAUriIsAFileOfThatName) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    for (const std::string name :
+         {"file:p.db?mode=memory", "file:q.db?mode=ro&cache=shared", "file:r%3Fs.db"}) {
+        SCOPED_TRACE(name);
+        Preferences::Open(name);
+        EXPECT_TRUE(Preferences::OnDisk());
+        Preferences::WriteInt("Level", 6);
+        Preferences::Close();
+        EXPECT_TRUE(fs::is_regular_file(dir / name));
+        Preferences::Open(name);
+        EXPECT_EQ(Preferences::ReadInt("Level", 1), 6);
+        Preferences::Close();
+    }
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"file:p.db?mode=memory",
+                                            "file:q.db?mode=ro&cache=shared", "file:r%3Fs.db"}));
+    fs::current_path(before);
 }

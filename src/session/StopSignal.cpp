@@ -1,4 +1,4 @@
-#include "app/StopSignal.h"
+#include "session/StopSignal.h"
 
 #include <csignal>
 

@@ -1,0 +1,43 @@
+#pragma once
+// A replay file: a versioned header (the build, what was played, the cohort,
+// the stored values and settings the run started from, the step) and a body
+// of records (ReplayRecord), closed by a checksum. docs/replay.md has the
+// layout.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ReplayHeader {
+    std::string build;
+    bool oneMaze = false;  // one maze of a level (--level), else a whole session
+    int level = 0, sublevel = 0;
+    std::optional<std::string> cohort;
+    float step = 0;
+    int width = 0, height = 0;
+    bool device = false;  // the touch path (else the desktop mouse)
+    bool adsReady = true;
+    std::optional<bool> unattendedWatch;
+    bool privacyApplies = true;
+    double localMillis = 0;  // the local clock at the start
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> texts;
+    bool operator==(const ReplayHeader&) const = default;
+};
+
+class ReplayFile {
+public:
+    static constexpr std::uint32_t kVersion = 1;
+
+    ReplayHeader header;
+    std::vector<std::uint8_t> body;
+
+    std::vector<std::uint8_t> Encode() const;
+    // The file back from its bytes; nullopt with a one-line reason when they
+    // are not a replay, are damaged or of another version.
+    static std::optional<ReplayFile> Decode(const std::vector<std::uint8_t>& bytes,
+                                            std::string& why);
+    bool Save(const std::string& path, std::string& why) const;
+    static std::optional<ReplayFile> Load(const std::string& path, std::string& why);
+};
