@@ -10,6 +10,7 @@
 
 #include "autoplay/Autopilot.h"
 #include "autoplay/LeakWatch.h"
+#include "autoplay/SearchSolver.h"
 #include "autoplay/Solver.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
@@ -142,20 +143,25 @@ int RunOneMaze(const Options& o) {
     Maze* maze = PrepareOneMaze(session, o.level, o.sublevel);
     LevelMgr* lm = session.levelMgr();
     const std::int64_t before = lm->GetLevelScore();
-    Solver solver;
-    solver.Reset(*maze);
     LeakWatch leaks;
     leaks.Reset(*maze);
-    const int spawned = maze->GetTotalBalls();
-    const double start = session.clock().time();
-    const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
-    while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested()) {
-        const ReplayAction turn{ReplayAction::Kind::mazeDelta, solver.NextDelta(*maze, kFrame)};
+    auto step = [&](float delta) {
+        const ReplayAction turn{ReplayAction::Kind::mazeDelta, delta};
         Perform(session, turn);
         recording.Action(turn);
         recording.Frame(session, kFrame);
         leaks.Observe(*maze);
-    }
+        return maze->IsActive();
+    };
+    Solver realtime;
+    realtime.Reset(*maze);
+    SearchSolver search({step, [] { return StopRequested() != 0; }}, o.jobs);
+    const bool searching = o.solver == "search";
+    const int spawned = maze->GetTotalBalls();
+    const double start = session.clock().time();
+    const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
+    while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested())
+        step(searching ? search.NextDelta(*maze, kFrame) : realtime.NextDelta(*maze, kFrame));
     std::printf(
         "maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld leaked=%d "
         "hash=%016llx\n",

@@ -155,6 +155,12 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) {
              return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},
+        {"--solver", "realtime|search",
+         "solver of --level and --sweep: the real-time one (default) or the one that plays "
+         "ahead in copies of the game",
+         [](Options& o, const std::string& v) {
+             return (o.solver = v), v == "realtime" || v == "search";
+         }},
         {"--record", "FILE", "write a replay of this run (window, headless, --level) to FILE",
          [](Options& o, const std::string& v) { return (o.record = v), !v.empty(); }},
         {"--replay", "FILE",
@@ -214,6 +220,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     if (r.options.level > 0 && LevelMgr::IsBoss(r.options.level) && r.options.sublevel > 1) {
         r.error = "bad value for --sublevel: a boss level has sub-levels 0 and 1";
+        return r;
+    }
+    if (r.options.solver == "search" && r.options.level < 0 && r.options.sweepFrom < 0) {
+        r.error = "--solver search plays one maze (--level) or a sweep (--sweep)";
         return r;
     }
     return r;

@@ -24,6 +24,7 @@ struct Options {
     int sweepFrom = -1, sweepTo = -1;  // --sweep A-B
     int jobs = 6;
     float sweepLimit = 300;
+    std::string solver = "realtime";  // or "search": plays ahead in copies of the game
     std::string ads = "ready";
     std::string adOutcome = "watched";
     std::string drawMaze;

@@ -79,6 +79,9 @@ Worker Start(const std::string& program, const Job& job, const Options& o) {
         "--level",    std::to_string(job.level),
         "--sublevel", std::to_string(job.sublevel),
         "--frames",   std::to_string(static_cast<long>(o.sweepLimit * 60 + 0.5))};
+    // A searching worker plays its copies one at a time: the workers
+    // already fill the jobs.
+    if (o.solver != "realtime") args.insert(args.end(), {"--solver", o.solver, "--jobs", "1"});
     if (o.cohort) {
         args.push_back("--cohort");
         args.push_back(*o.cohort);
