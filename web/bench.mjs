@@ -13,7 +13,7 @@
 // from the navigation to the loading card and to the game being ready, on a
 // cold start and on repeat starts (new tabs) from the cache.
 import { serve } from './serve.mjs';
-import { circle, firstVisit, load, measure, median, openPhone, out, phone, state, tap, toPage, waitFor }
+import { circle, firstVisit, load, measure, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest }
   from '../tests/web/browser.mjs';
 
 const args = process.argv.slice(2);
@@ -42,7 +42,7 @@ async function play(dir, level, ballsAdded) {
     }, [level, ballsAdded]);
     await p.page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
     await load(p.page, url);
-    const s = await waitFor(p.page, 'the level is on the map', (v) => v.state === 'map' && v.level === level && v.start[0] >= 0, 30000);
+    const s = await mapAtRest(p.page, 'the level is on the map', (v) => v.level === level);
     await tap(p, toPage(p, s, s.start));
     await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 30000);
     const before = await state(p.page), t0 = Date.now();

@@ -92,6 +92,19 @@ export async function waitFor(page, what, ok, timeoutMs) {
   }
 }
 
+// The map with its start button at rest: the map glides to the current level
+// as it opens and the button rides with it, and a touch on a moving map
+// grabs the map instead of pressing the button, as a player's finger would.
+export async function mapAtRest(page, what, ok = () => true, timeoutMs = 30000) {
+  let last = null;
+  return waitFor(page, what, (v) => {
+    const still = v.state === 'map' && v.start[0] >= 0 && ok(v) && last !== null &&
+      last[0] === v.start[0] && last[1] === v.start[1];
+    last = v.start;
+    return still;
+  }, timeoutMs);
+}
+
 // Frame pixels (y up) to CSS pixels of the page, through the letterbox the
 // frame is shown in (none when the frame is the canvas's own size).
 export function toPage(phone, s, [x, y]) {

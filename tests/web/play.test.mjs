@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../web/serve.mjs';
-import { circle, fields, load, measure, onCircle, openPhone, out, phone, state, tap, toPage, touch, waitFor }
+import { circle, fields, load, measure, onCircle, openPhone, out, phone, state, tap, toPage, touch, waitFor, mapAtRest }
   from './browser.mjs';
 
 const baselineWasmBytes = 3027947;  // the wasm of the first browser build: it may not grow
@@ -66,7 +66,7 @@ async function passThenReload(p, level, delayMs, timeoutMs) {
 }
 
 const startLevel = async (p) => {
-  const s = await waitFor(p.page, 'the map shows its start button', (v) => v.state === 'map' && v.start[0] >= 0, 30000);
+  const s = await mapAtRest(p.page, 'the map shows its start button');
   await tap(p, toPage(p, s, s.start));
   return waitFor(p.page, 'start leaves the map', (v) => v.state === 'home', 15000);
 };

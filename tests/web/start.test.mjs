@@ -7,7 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve } from '../../web/serve.mjs';
-import { fields, firstVisit, load, median, openPhone, out, phone, state, tap, toPage, waitFor } from './browser.mjs';
+import { fields, firstVisit, load, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest } from './browser.mjs';
 
 async function start(t, size) {
   const server = await serve(out);
@@ -69,7 +69,7 @@ test('a notched phone: the interface keeps out of the insets, the scene fills th
       assert.deepEqual(bad, [], `${what}: nothing of the interface in the insets`);
       return s;
     };
-    let s = await waitFor(p.page, 'the map', (v) => v.state === 'map' && v.start[0] >= 0, 30000);
+    let s = await mapAtRest(p.page, 'the map');
     await inside('the map');
     assert.deepEqual(s.size, [780, 1688], 'the scene still draws the whole screen');
     await tap(p, toPage(p, s, s.start));
@@ -101,7 +101,7 @@ test('a reload in the middle of sub-level 2 comes back at sub-level 2 with its s
   { timeout: 200000 }, async (t) => {
     const { p, url } = await start(t, phone);
     await load(p.page, url);
-    let s = await waitFor(p.page, 'the map', (v) => v.state === 'map' && v.start[0] >= 0, 30000);
+    let s = await mapAtRest(p.page, 'the map');
     await tap(p, toPage(p, s, s.start));
     await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 15000);
     await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
@@ -110,7 +110,7 @@ test('a reload in the middle of sub-level 2 comes back at sub-level 2 with its s
     await p.page.waitForTimeout(1500);  // some balls of sub-level 2 out
     await p.page.reload();
     await p.page.waitForFunction(() => window.mazeReadyMs !== undefined, null, { timeout: 60000 });
-    s = await waitFor(p.page, 'the map after the reload', (v) => v.state === 'map' && v.start[0] >= 0, 30000);
+    s = await mapAtRest(p.page, 'the map after the reload');
     assert.equal(s.level, reached.level);
     await tap(p, toPage(p, s, s.start));
     s = await waitFor(p.page, 'back in the level', (v) => v.state === 'home', 15000);
@@ -130,7 +130,7 @@ test('lasting storage asked once play has begun, a refusal said on the developer
       navigator.storage.persist = () => { window.persistAsked.push(performance.now()); return Promise.resolve(false); };
     });
     await load(p.page, url);
-    let s = await waitFor(p.page, 'the map', (v) => v.state === 'map' && v.start[0] >= 0, 30000);
+    let s = await mapAtRest(p.page, 'the map');
     await tap(p, toPage(p, s, s.start));
     await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 15000);
     await p.page.waitForTimeout(500);
@@ -143,7 +143,7 @@ test('lasting storage asked once play has begun, a refusal said on the developer
 
     // A later visit does not ask again; the panel says what the browser said.
     await load(p.page, url);
-    s = await waitFor(p.page, 'the map', (v) => v.state === 'map' && v.start[0] >= 0, 30000);
+    s = await mapAtRest(p.page, 'the map');
     await tap(p, toPage(p, s, s.start));
     await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 15000);
     await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
