@@ -151,7 +151,7 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return IntIn(v, o.jobs, 1, 256); }},
         {"--limit", "SECONDS",
          "simulated seconds a maze of --sweep may take (default 300); its worker is ended after as "
-         "many wall-clock seconds plus 10",
+         "many wall-clock seconds plus 10 (30 times as many with --solver search)",
          [](Options& o, const std::string& v) {
              return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},

@@ -46,6 +46,10 @@ struct Worker {
 // one that takes them in wall-clock time, plus this for its start-up, is
 // stuck (or stopped) and is ended.
 constexpr double kStartupSeconds = 10;
+// The search solver plays every game second many times over in its copies
+// (about two dozen), so its workers take several wall-clock seconds a game
+// second and get a limit that many times longer.
+constexpr double kSearchWallFactor = 30;
 // How long workers asked to stop get before they are killed.
 constexpr std::chrono::seconds kStopGrace{2};
 
@@ -270,7 +274,9 @@ int RunSweep(const Options& o) {
     std::vector<Worker> running;
     std::vector<MazeResult> results;
     std::vector<char> buf(4096);
-    const auto wallLimit = std::chrono::duration<double>(o.sweepLimit + kStartupSeconds);
+    const double wallFactor = o.solver == "search" ? kSearchWallFactor : 1;
+    const auto wallLimit =
+        std::chrono::duration<double>(o.sweepLimit * wallFactor + kStartupSeconds);
     signal(SIGPIPE, SIG_IGN);
     while (!queue.empty() || !running.empty()) {
         if (const int sig = StopRequested()) {
