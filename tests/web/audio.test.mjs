@@ -90,18 +90,21 @@ test('browser sound: waits for a touch, buzzes on a passed sub-level, pauses whi
   await page.evaluate(() => {
     const raf = window.requestAnimationFrame;
     let last = performance.now();
+    window.shownFrames = 0;
     window.requestAnimationFrame = (cb) => raf((t) => {
       cb(t);
       while (performance.now() < last + 98);
       last = performance.now();
+      window.shownFrames++;
     });
   });
   await page.waitForTimeout(1000);
   const slow = await page.evaluate(() => new Promise((done) => {
-    const before = { gaps: Module.mazeAudio.gaps, frames: JSON.parse(Module.ccall('maze_state', 'string', [], [])).frames };
+    // Shown frames, counted here: the game's own count is of its 0.01 s ticks.
+    const before = { gaps: Module.mazeAudio.gaps, frames: window.shownFrames };
     const start = performance.now();
     setTimeout(() => {
-      const frames = JSON.parse(Module.ccall('maze_state', 'string', [], [])).frames;
+      const frames = window.shownFrames;
       done({ fps: (frames - before.frames) / ((performance.now() - start) / 1000), gaps: Module.mazeAudio.gaps - before.gaps });
     }, 10000);
   }));
