@@ -21,6 +21,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "offscreen_gl.h"
 
 using namespace engine;
 
@@ -37,26 +38,8 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-struct DrawnFrame {
-    Window window;
-    FrameTarget target;
-    Renderer renderer;
-    std::string error;
-
-    DrawnFrame(int w, int h, int samples) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.hidden = true;
-        o.vsync = false;
-        if (!window.Open(o, error)) return;
-        if (!target.Create(w, h, samples, window.colorFormat()))
-            error = "no framebuffer";
-        else
-            renderer.Init(error);
-        Screen::SetSize(w, h);
-    }
+struct DrawnFrame : OffscreenGl {
+    using OffscreenGl::OffscreenGl;
 
     void Draw(const Scene& scene) {
         renderer.Render(scene, target.width(), target.height(), target.framebuffer());

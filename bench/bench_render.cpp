@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/Window.h"
+#include "offscreen_gl.h"
 
 using namespace engine;
 
@@ -41,26 +42,7 @@ void BM_RendererCpuWork(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererCpuWork)->Unit(benchmark::kMillisecond);
 
-struct Gl {
-    Window window;
-    FrameTarget target;
-    Renderer renderer;
-    std::string error;
-    Gl(int w, int h, int samples) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.hidden = true;
-        o.vsync = false;
-        if (!window.Open(o, error)) return;
-        if (!target.Create(w, h, samples, window.colorFormat()))
-            error = "no framebuffer";
-        else if (!renderer.Init(error))
-            return;
-        Screen::SetSize(w, h);
-    }
-};
+using Gl = OffscreenGl;
 
 // Whole frames, finished (glReadPixels of one pixel waits for the picture).
 void BM_FrameLlvmpipe(benchmark::State& state) {

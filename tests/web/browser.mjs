@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const out = join(root, 'build-web');
@@ -207,3 +208,14 @@ export async function firstVisit(serve, dir, size, repeats = 3) {
 }
 
 export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// A phone on a fresh server of the build, both closed when test t ends;
+// failed requests are kept in p.problems.
+export async function startPhone(t, size) {
+  const server = await serve(out);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const p = await openPhone(size);
+  p.page.on('response', (r) => { if (r.status() >= 400) p.problems.push(`${r.status()} ${r.url()}`); });
+  t.after(async () => { await p.close(); server.closeAllConnections(); server.close(); });
+  return { p, server, url };
+}

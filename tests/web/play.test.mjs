@@ -5,20 +5,12 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
-import { serve } from '../../web/serve.mjs';
-import { circle, fields, load, measure, onCircle, openPhone, out, phone, state, tap, toPage, touch, waitFor, mapAtRest }
+import { circle, fields, load, measure, onCircle, openPhone, out, phone, state, tap, toPage, touch, waitFor, mapAtRest, startPhone }
   from './browser.mjs';
 
 const baselineWasmBytes = 3027947;  // the wasm of the first browser build: it may not grow
 
-async function start(t, size) {
-  const server = await serve(out);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const p = await openPhone(size);
-  p.page.on('response', (r) => { if (r.status() >= 400) p.problems.push(`${r.status()} ${r.url()}`); });
-  t.after(async () => { await p.close(); server.closeAllConnections(); server.close(); });
-  return { p, server, url };
-}
+const start = startPhone;
 
 // Watches from inside the page for the level to be passed and reloads the
 // page `delayMs` after the first look that shows it (the first task after

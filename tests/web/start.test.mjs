@@ -7,16 +7,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve } from '../../web/serve.mjs';
-import { fields, firstVisit, load, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest } from './browser.mjs';
+import { fields, firstVisit, load, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest, startPhone } from './browser.mjs';
 
-async function start(t, size) {
-  const server = await serve(out);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const p = await openPhone(size);
-  p.page.on('response', (r) => { if (r.status() >= 400) p.problems.push(`${r.status()} ${r.url()}`); });
-  t.after(async () => { await p.close(); server.closeAllConnections(); server.close(); });
-  return { p, server, url };
-}
+const start = startPhone;
 
 const widgets = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_widgets', 'string', [], [])));
 
