@@ -8,7 +8,7 @@
 
 #include "common/Palette.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"

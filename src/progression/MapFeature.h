@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 
