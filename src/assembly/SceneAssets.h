@@ -2,8 +2,8 @@
 // Meshes and materials shared by the scene's templates, made once per build.
 #include <memory>
 
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/Mesh.h"
 
 struct SceneAssets {
     std::shared_ptr<engine::Mesh> box, sphere, ball, cylinder, quad, corner, triangle, hexagon;

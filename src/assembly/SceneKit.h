@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/Pool.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/Mesh.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"

@@ -14,11 +14,11 @@
 #include "engine/scene/Scene.h"
 #include "game/GameAudio.h"
 #include "game/GameSystem.h"
+#include "game/IncrementalBalls.h"
 #include "game/Keeper.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
-#include "progression/IncrementalFeature.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 #include "ui/FinishAnimationMgr.h"
@@ -212,7 +212,7 @@ void GameMgr::HandleDelta(float delta) {
 }
 
 int GameMgr::BallBonus() {
-    if (HasCohortFlag("Incremental")) return IncrementalFeature::GetBallsCnt() - Maze::minBallsCnt;
+    if (HasCohortFlag("Incremental")) return IncrementalBallsCnt() - Maze::minBallsCnt;
     return storage::StoredBallsAdded();
 }
 

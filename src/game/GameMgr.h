@@ -8,10 +8,11 @@
 
 #include "common/Palette.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
+#include "game/LevelIncome.h"
 #include "game/SubLevelResume.h"
 #include "maze/LevelShape.h"
 #include "maze/MazeListener.h"
@@ -24,7 +25,6 @@ class ScoreIncrementDisplayMgr;
 class SkipLevelButton;
 class PlusLiveButton;
 class FinishAnimationMgr;
-class IncrementalFeature;
 
 // The palette (game/Palette.h) is GameMgr's: GameMgr::mapColors, mazeColor,
 // deathPartColor and PaletteIndex are its names.
@@ -50,7 +50,7 @@ public:
     PlusLiveButton* addBallsButton = nullptr;
     PlusLiveButton* doubleBallsButton = nullptr;
     FinishAnimationMgr* finishAnimationMgr = nullptr;
-    IncrementalFeature* incrementalFeature = nullptr;
+    LevelIncome* incrementalFeature = nullptr;
     engine::SceneObject* helperV1 = nullptr;
     engine::SceneObject* helperV2 = nullptr;
 

@@ -5,7 +5,6 @@
 #include "engine/scene/Scene.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
-#include "progression/MapFeature.h"
 #include "ui/UIMgr.h"
 
 GameSystem* GameSystem::Find(const engine::Scene& scene) {

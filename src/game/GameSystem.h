@@ -4,13 +4,13 @@
 // Exactly one lives in the scene, on an object tagged "GameSystem".
 #include "common/GameStateView.h"
 #include "engine/scene/Component.h"
+#include "game/MapScreen.h"
 
 namespace engine {
 class Scene;
 }
 class GameMgr;
 class UIMgr;
-class MapFeature;
 
 class GameSystem : public engine::Component, public GameStateView {
 public:
@@ -18,7 +18,7 @@ public:
 
     GameMgr* gameMgr = nullptr;
     UIMgr* uiMgr = nullptr;
-    MapFeature* mapFeature = nullptr;
+    MapScreen* mapFeature = nullptr;
 
     // The scene's GameSystem, found by its tag; nullptr when there is none.
     static GameSystem* Find(const engine::Scene& scene);

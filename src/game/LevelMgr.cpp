@@ -5,7 +5,6 @@
 
 #include "engine/platform/Localization.h"
 #include "engine/platform/Preferences.h"
-#include "progression/ProgressPanelV2.h"
 #include "storage/LongValue.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
@@ -28,7 +27,7 @@ void LevelMgr::Awake() {
     ShowScore();
     ShowBest(Localization::Translate("Best_Key") + " " + std::to_string(_bestScore));
     if (progressPanel) progressPanel->SetActive(false);
-    if (progressPanelV2) progressPanelV2->gameObject()->SetActive(true);
+    if (progressPanelV2) progressPanelV2->Show();
 }
 
 void LevelMgr::ShowScore() {

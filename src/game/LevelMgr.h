@@ -7,9 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
+#include "game/LevelProgressDisplay.h"
 #include "maze/LevelShape.h"
-
-class ProgressPanelV2;
 
 class LevelMgr : public engine::Component {
 public:
@@ -22,7 +21,7 @@ public:
     engine::Text* altFinishMenuScoreOutput = nullptr;
     engine::Text* altFinishMenuBestScoreOutput = nullptr;
     engine::SceneObject* progressPanel = nullptr;
-    ProgressPanelV2* progressPanelV2 = nullptr;
+    LevelProgressDisplay* progressPanelV2 = nullptr;
 
     void Awake() override;
     void Update() override;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/IPoolable.h"
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 
 class FillElement : public IPoolable {

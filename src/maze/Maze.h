@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/Pool.h"
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 
 class Ball;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/IPoolable.h"
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 
 class MazePart : public IPoolable {
 public:

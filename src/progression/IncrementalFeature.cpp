@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameAudio.h"
 #include "game/GameMgr.h"
+#include "game/IncrementalBalls.h"
 #include "game/LevelMgr.h"
 #include "progression/IncrementalAddBallsButton.h"
 #include "progression/IncrementalAddOfflineButton.h"
@@ -73,7 +74,7 @@ void IncrementalFeature::AddMoney(std::int64_t value) {
 
 std::int64_t IncrementalFeature::GetTotalMoney() { return storage::StoredTotalMoney(); }
 
-int IncrementalFeature::GetBallsCnt() { return 10 * ReadCount(BallsCnt) + 100; }
+int IncrementalFeature::GetBallsCnt() { return IncrementalBallsCnt(); }
 
 std::int64_t IncrementalFeature::GetBallsUpgradePrice() { return Price32(ReadCount(BallsCnt), 30); }
 

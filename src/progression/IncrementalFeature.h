@@ -19,12 +19,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/LevelIncome.h"
 
 class UIMgr;
 class GameMgr;
 class LevelMgr;
 
-class IncrementalFeature : public engine::Component {
+class IncrementalFeature : public engine::Component, public LevelIncome {
 public:
     // Keys of the stored upgrade counts, balance and last offline check.
     static inline const std::string BallsCnt = "BallsCnt";
@@ -52,7 +53,7 @@ public:
 
     // Credits value to the stored balance at once, and to the amount the
     // shown balance still has to catch up; whatever the cohort.
-    void AddMoney(std::int64_t value);
+    void AddMoney(std::int64_t value) override;
     // Buys one ball upgrade when the balance covers its price.
     void AddBalls();
     // Buys one offline upgrade when the balance covers its price.

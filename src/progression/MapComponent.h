@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/IPoolable.h"
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 

@@ -15,10 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
+#include "game/MapScreen.h"
 
 namespace engine {
 class Camera;
@@ -28,7 +29,7 @@ class GameSystem;
 class MapComponent;
 class Pool;
 
-class MapFeature : public engine::Component {
+class MapFeature : public engine::Component, public MapScreen {
 public:
     enum class Shape { circle, square, hexagon, triangle };
     // Nodes of each shape (in Shape order) that the map can ask for at once:
@@ -69,15 +70,14 @@ public:
     // leaves a null entry.
     std::vector<MapComponent*> parts;
 
-    // Virtual so that the game flow can be tested against a stand-in.
     // Enables the map and shows its button.
-    virtual void Init();
-    virtual bool IsEnabled() const;
+    void Init() override;
+    bool IsEnabled() const override;
     // Builds and shows the map for the level to play next; rebuilds it from
     // scratch when it is open.
-    virtual void Construct(int level);
+    void Construct(int level) override;
     // Tears the map down: nodes back to their pools, marbles and burst off.
-    virtual void Hide();
+    void Hide() override;
 
     // Closes the map and goes to the level's start menu.
     void StartLevel();

@@ -5,10 +5,11 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
+#include "game/LevelProgressDisplay.h"
 #include "progression/FinalLevelCheckpoint.h"
 #include "progression/LevelCheckpoint.h"
 
-class ProgressPanelV2 : public engine::Component {
+class ProgressPanelV2 : public engine::Component, public LevelProgressDisplay {
 public:
     engine::Image* progressFiller = nullptr;
     engine::Text* LevelFromOutput = nullptr;
@@ -16,11 +17,12 @@ public:
     FinalLevelCheckpoint* finalLevelCheckpoint = nullptr;
     std::vector<LevelCheckpoint*> levelCheckpoints;
 
-    void Init(int level, int checkpointsCnt);
-    void IncProgress();
+    void Show() override { gameObject()->SetActive(true); }
+    void Init(int level, int checkpointsCnt) override;
+    void IncProgress() override;
     void Update() override;
 
-    int progress() const { return _progress; }
+    int progress() const override { return _progress; }
     float currentProgression() const { return _currentProgression; }
     float targetProgression() const { return _targetProgression; }
 

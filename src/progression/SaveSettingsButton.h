@@ -15,10 +15,11 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/SettingsForm.h"
 
 class LevelMgr;
 
-class SaveSettingsButton : public engine::Component {
+class SaveSettingsButton : public engine::Component, public SettingsForm {
 public:
     static constexpr int kMaxLevel = 100000;
     static constexpr const char* kSceneName = "SampleScene";
@@ -31,7 +32,7 @@ public:
     LevelMgr* levelMgr = nullptr;
 
     // Fills the panel's fields from the current state when the panel opens.
-    virtual void Init();
+    void Init() override;
     // Listens to the button widget on its own object.
     void Start() override;
     // Validates, stores and reloads the scene.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 
 namespace skins {
 

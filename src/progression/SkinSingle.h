@@ -2,8 +2,8 @@
 // One picture of the skins carousel.
 #include <memory>
 
-#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Material.h"
 #include "engine/ui/Graphic.h"
 
 class SkinSingle : public engine::Component {

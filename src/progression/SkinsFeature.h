@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 

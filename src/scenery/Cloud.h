@@ -8,9 +8,9 @@
 // generator, so the clouds' seeded layout stays as it is.
 #include <memory>
 
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/Mesh.h"
 
 class Cloud : public engine::Component {
 public:

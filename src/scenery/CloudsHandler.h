@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/Scene.h"
 
 class GameStateView;

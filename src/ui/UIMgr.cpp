@@ -6,7 +6,6 @@
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
 #include "game/GameAudio.h"
-#include "progression/SaveSettingsButton.h"
 #include "ui/PlusLiveButton.h"
 
 using engine::PublisherService;

@@ -13,8 +13,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
+#include "ui/SettingsForm.h"
 
-class SaveSettingsButton;
 class PlusLiveButton;
 
 class UIMgr : public engine::Component {
@@ -27,7 +27,7 @@ public:
     engine::SceneObject* altFinishMenu = nullptr;
     engine::SceneObject* perfectContainer = nullptr;
     engine::SceneObject* settingsMenu = nullptr;
-    SaveSettingsButton* saveSettingsButton = nullptr;
+    SettingsForm* saveSettingsButton = nullptr;
     engine::Text* perfectHeader = nullptr;
     engine::Text* perfectAddScoreOutput = nullptr;
     PlusLiveButton* plusLiveButton = nullptr;

@@ -5,7 +5,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
-#include "engine/render/Mesh.h"
+#include "engine/scene/Mesh.h"
 #include "engine/scene/Transform.h"
 #include "game/GameSystem.h"
 #include "session/GameSession.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneRun.h"
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "progression/SkinSingle.h"
 #include "progression/SkinsFeature.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
+#include "engine/scene/Mesh.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "engine/render/Gl.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/Mesh.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Mesh.h"
+#include "engine/scene/Mesh.h"
 
 namespace engine::meshes {
 

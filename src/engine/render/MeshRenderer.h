@@ -7,9 +7,9 @@
 // should), so colouring one piece never colours its siblings.
 #include <memory>
 
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/Mesh.h"
 
 namespace engine {
 

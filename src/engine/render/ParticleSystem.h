@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Mesh.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Mesh.h"
 
 namespace engine {
 

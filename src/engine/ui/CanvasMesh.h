@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/Rect.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/Math.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/Material.h"
+#include "engine/scene/Material.h"
 
 namespace engine {
 
