@@ -24,6 +24,9 @@
 #include "progression/IncrementalFeature.h"
 #include "progression/MapFeature.h"
 #include "ui/FinishAnimationMgr.h"
+#include "ui/PlusLiveButton.h"
+#include "ui/ScoreIncrementDisplayMgr.h"
+#include "ui/SkipLevelButton.h"
 #include "ui/UIMgr.h"
 
 using namespace engine;

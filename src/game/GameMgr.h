@@ -20,11 +20,11 @@
 class LevelMgr;
 class Maze;
 class Pool;
-class UIMgr;
-class ScoreIncrementDisplayMgr;
-class SkipLevelButton;
-class PlusLiveButton;
-class FinishAnimationMgr;
+class GameScreens;
+class ScoreIncrementDisplay;
+class SkipOffer;
+class RewardOffer;
+class FinishAnimation;
 
 // The palette (game/Palette.h) is GameMgr's: GameMgr::mapColors, mazeColor,
 // deathPartColor and PaletteIndex are its names.
@@ -41,15 +41,15 @@ public:
     engine::SceneObject* scalesEnding = nullptr;
     engine::SceneObject* bowlEnding = nullptr;
     Pool* ballsPool = nullptr;
-    UIMgr* uiMgr = nullptr;
-    ScoreIncrementDisplayMgr* scoreIncrementDisplayMgr = nullptr;
+    GameScreens* uiMgr = nullptr;
+    ScoreIncrementDisplay* scoreIncrementDisplayMgr = nullptr;
     engine::Light* mainLight = nullptr;
-    SkipLevelButton* skipLevelButton = nullptr;
+    SkipOffer* skipLevelButton = nullptr;
     engine::Text* additionalBallsOutput = nullptr;
     engine::SceneObject* continueButton = nullptr;
-    PlusLiveButton* addBallsButton = nullptr;
-    PlusLiveButton* doubleBallsButton = nullptr;
-    FinishAnimationMgr* finishAnimationMgr = nullptr;
+    RewardOffer* addBallsButton = nullptr;
+    RewardOffer* doubleBallsButton = nullptr;
+    FinishAnimation* finishAnimationMgr = nullptr;
     LevelIncome* incrementalFeature = nullptr;
     engine::SceneObject* helperV1 = nullptr;
     engine::SceneObject* helperV2 = nullptr;

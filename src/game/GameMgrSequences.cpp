@@ -10,19 +10,19 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
+#include "game/FinishAnimation.h"
 #include "game/GameAudio.h"
 #include "game/GameMgr.h"
+#include "game/GameScreens.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "game/RewardOffer.h"
+#include "game/SkipOffer.h"
 #include "game/SubLevelResume.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
-#include "ui/FinishAnimationMgr.h"
-#include "ui/PlusLiveButton.h"
-#include "ui/SkipLevelButton.h"
-#include "ui/UIMgr.h"
 
 using engine::Localization;
 using engine::NextFrame;

@@ -4,8 +4,8 @@
 #include "engine/platform/PublisherService.h"
 #include "engine/scene/Scene.h"
 #include "game/GameMgr.h"
+#include "game/GameScreens.h"
 #include "game/LevelMgr.h"
-#include "ui/UIMgr.h"
 
 GameSystem* GameSystem::Find(const engine::Scene& scene) {
     engine::SceneObject* o = scene.FindWithTag(kTag);

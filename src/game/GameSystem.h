@@ -10,14 +10,14 @@ namespace engine {
 class Scene;
 }
 class GameMgr;
-class UIMgr;
+class GameScreens;
 
 class GameSystem : public engine::Component, public GameStateView {
 public:
     static constexpr const char* kTag = "GameSystem";
 
     GameMgr* gameMgr = nullptr;
-    UIMgr* uiMgr = nullptr;
+    GameScreens* uiMgr = nullptr;
     MapScreen* mapFeature = nullptr;
 
     // The scene's GameSystem, found by its tag; nullptr when there is none.

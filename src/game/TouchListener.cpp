@@ -7,8 +7,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "game/GameScreens.h"
 #include "game/GameSystem.h"
-#include "ui/UIMgr.h"
 
 using engine::Input;
 

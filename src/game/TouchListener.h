@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 
 class GameSystem;
-class UIMgr;
+class GameScreens;
 namespace engine {
 class GraphicRaycaster;
 }
@@ -17,7 +17,7 @@ class GraphicRaycaster;
 class TouchListener : public engine::Component {
 public:
     GameSystem* gameSystem = nullptr;
-    UIMgr* uiMgr = nullptr;
+    GameScreens* uiMgr = nullptr;
     engine::GraphicRaycaster* raycaster = nullptr;
     engine::GraphicRaycaster* raycasterCrossPromo = nullptr;
 

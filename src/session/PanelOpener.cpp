@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "assembly/BuiltParts.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Preferences.h"
@@ -129,7 +130,7 @@ void PanelOpener::Step(GameSession& session) {
 
 void PanelOpener::Reach(GameSession& session) {
     GameSystem* system = session.gameSystem();
-    UIMgr* ui = system->uiMgr;
+    UIMgr* ui = BuiltUIMgr(*system);
     GameMgr* game = session.gameMgr();
     if (!InLevel(_name)) {
         _reached = true;
@@ -171,7 +172,7 @@ void PanelOpener::Reach(GameSession& session) {
             _reached = true;
         }
     } else if (_name == "rewarded") {
-        for (PlusLiveButton* offer : {game->doubleBallsButton, game->addBallsButton})
+        for (PlusLiveButton* offer : {BuiltDoubleBallsButton(*game), BuiltAddBallsButton(*game)})
             if (offer && offer->gameObject()->activeInHierarchy() && !_acted) {
                 Press(offer->gameObject());
                 _acted = _reached = true;

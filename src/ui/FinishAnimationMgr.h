@@ -3,11 +3,12 @@
 // confetti effect for the "FinishFX" cohort.
 #include "common/Pool.h"
 #include "engine/scene/SceneObject.h"
+#include "game/FinishAnimation.h"
 
-class FinishAnimationMgr : public engine::Component {
+class FinishAnimationMgr : public engine::Component, public FinishAnimation {
 public:
     engine::SceneObject* confetti = nullptr;
     Pool* finishAnimationParts = nullptr;
 
-    void Init();
+    void Init() override;
 };

@@ -8,15 +8,17 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Lifetime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/RewardOffer.h"
 
-class PlusLiveButton : public engine::Component {
+class PlusLiveButton : public RewardOffer {
 public:
     static constexpr float kOfferSeconds = 3;
 
     engine::SceneObject* continueButton = nullptr;
 
     // Replaces any earlier offer on this button and restarts the 3 seconds.
-    void Init(std::function<void()> clickCallback, std::function<void()> secondLiveCallback);
+    void Init(std::function<void()> clickCallback,
+              std::function<void()> secondLiveCallback) override;
     void Update() override;
 
     // Seconds left on the offer.

@@ -5,13 +5,14 @@
 
 #include "common/Pool.h"
 #include "engine/scene/Component.h"
+#include "game/ScoreIncrementDisplay.h"
 
-class ScoreIncrementDisplayMgr : public engine::Component {
+class ScoreIncrementDisplayMgr : public engine::Component, public ScoreIncrementDisplay {
 public:
     Pool* scoreIncrementPool = nullptr;
 
-    void Init();
-    void AddIncrement(int value) { _toAdd = value; }
+    void Init() override;
+    void AddIncrement(int value) override { _toAdd = value; }
     void AddNotification(const std::string& value) { _notification = value; }
     void Update() override;
 

@@ -6,11 +6,12 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Lifetime.h"
+#include "game/SkipOffer.h"
 
-class SkipLevelButton : public engine::Component {
+class SkipLevelButton : public SkipOffer {
 public:
     // Replaces any earlier offer on this button.
-    void Init(std::function<void()> skipCallback);
+    void Init(std::function<void()> skipCallback) override;
 
 private:
     void HandleClick();

@@ -13,11 +13,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
+#include "game/GameScreens.h"
 #include "ui/SettingsForm.h"
 
 class PlusLiveButton;
 
-class UIMgr : public engine::Component {
+class UIMgr : public engine::Component, public GameScreens {
 public:
     engine::SceneObject* gameView = nullptr;
     engine::SceneObject* mapView = nullptr;
@@ -39,30 +40,30 @@ public:
     engine::Text* bossLevelLabel = nullptr;
 
     // Start menu in the game view; privacy banner and cross-promotion up.
-    void ShowStartMenu();
+    void ShowStartMenu() override;
     // Map view instead of the game view; cross-promotion down.
-    void ShowMap();
+    void ShowMap() override;
     // Play overlay after the first drag; cross-promotion down.
-    void ShowGameMenu();
-    void ShowFinishMenu();
+    void ShowGameMenu() override;
+    void ShowFinishMenu() override;
     // Alternative finish menu with the income; when a rewarded advert is
     // ready, an offer that doubles it (doubleCallback runs on the reward).
     void ShowAltFinishMenu(std::int64_t levelScore, std::function<void()> doubleCallback);
     // Developer settings panel; blocks touch actions until the scene reloads.
     void ShowSettings();
     // 1: first settings button only; 2: second only; else both flip.
-    void ToggleSettingsButton(int option);
+    void ToggleSettingsButton(int option) override;
     void ShowSkinsMenu();
     void HideSkinsMenu();
     void ShowOfflineBonusPopup();
     void HideOfflineBonusPopup();
     // No open panel blocks touch actions.
-    bool CanHandleTouchAction() const { return _touchActionsBlockers == 0; }
+    bool CanHandleTouchAction() const override { return _touchActionsBlockers == 0; }
     int touchActionsBlockers() const { return _touchActionsBlockers; }
     // Perfect-bonus banner with "+score": rises and fades over 1.25 s.
-    void RenderPerfect(std::int64_t score);
+    void RenderPerfect(std::int64_t score) override;
     // Boss label: grows and swings for 2 s, then fades out over 1 s.
-    void ShowBossLevelLabel();
+    void ShowBossLevelLabel() override;
 
     // Cross-promotion outcomes; the game does not react to them.
     void OnCrossPromoSuccess(const std::string& asset);

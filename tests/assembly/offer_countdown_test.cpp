@@ -4,6 +4,7 @@
 
 #include "Backdrop.h"
 #include "SceneRun.h"
+#include "assembly/BuiltParts.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameMgr.h"
 #include "ui/PlusLiveButton.h"
@@ -13,7 +14,7 @@ namespace {
 TEST(OfferCountdown, TheEmptyingBarIsSeenAroundTheFace) {
     scene_test::SceneRun run(2, "");
     GameMgr* game = run.session.gameMgr();
-    for (PlusLiveButton* offer : {game->addBallsButton, game->doubleBallsButton}) {
+    for (PlusLiveButton* offer : {BuiltAddBallsButton(*game), BuiltDoubleBallsButton(*game)}) {
         engine::SceneObject* o = offer->gameObject();
         auto* bar = o->GetComponent<engine::Image>();
         ASSERT_NE(bar, nullptr);

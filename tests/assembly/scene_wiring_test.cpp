@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneRun.h"
+#include "assembly/BuiltParts.h"
 #include "assembly/CameraFit.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Screen.h"
@@ -32,7 +33,7 @@ void Press(engine::SceneObject* o) { o->GetComponent<engine::Button>()->Click();
 UIMgr* StartMenu(SceneRun& run) {
     run.session.gameSystem()->StartLevel();
     run.Run(0.1f);
-    return run.session.gameSystem()->uiMgr;
+    return BuiltUIMgr(*run.session.gameSystem());
 }
 
 TEST(SceneWiring, TheOptionButtonLeadsToTheDeveloperPanel) {
@@ -69,9 +70,9 @@ TEST(SceneWiring, TheDeveloperPanelShowsAndClearsASavedCohort) {
 TEST(SceneWiring, EveryOfferHidesAndBringsBackAContinueButton) {
     SceneRun run(1, "");
     GameMgr* game = run.session.gameMgr();
-    UIMgr* ui = run.session.gameSystem()->uiMgr;
+    UIMgr* ui = BuiltUIMgr(*run.session.gameSystem());
     for (PlusLiveButton* offer :
-         {game->addBallsButton, game->doubleBallsButton, ui->plusLiveButton})
+         {BuiltAddBallsButton(*game), BuiltDoubleBallsButton(*game), ui->plusLiveButton})
         ASSERT_TRUE(offer->continueButton) << offer->gameObject()->name;
     EXPECT_TRUE(ui->plusLiveButton->continueButton->GetComponent<engine::Button>());
 }

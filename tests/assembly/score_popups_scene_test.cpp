@@ -5,6 +5,7 @@
 #include <set>
 
 #include "SceneRun.h"
+#include "assembly/BuiltParts.h"
 #include "autoplay/Autopilot.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameMgr.h"
@@ -17,7 +18,7 @@ TEST(ScorePopupsInScene, TheFirstMazeOfLevelOneShowsItsScoringAsItHappens) {
     scene_test::SceneRun run(1, "");
     Autopilot pilot(run.session);
     GameMgr* game = run.session.gameMgr();
-    ScoreIncrementDisplayMgr* popups = run.session.gameMgr()->scoreIncrementDisplayMgr;
+    ScoreIncrementDisplayMgr* popups = BuiltScorePopups(*run.session.gameMgr());
     ASSERT_NE(popups, nullptr);
     engine::SceneObject* pool = popups->scoreIncrementPool->gameObject();
     std::set<engine::SceneObject*> alive;

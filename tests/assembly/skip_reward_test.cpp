@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "SceneRun.h"
+#include "assembly/BuiltParts.h"
 #include "engine/ui/Button.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
@@ -38,7 +39,7 @@ struct SkipRun {
         for (float t = 0; t < seconds; t += kFrame) session.Frame(kFrame);
     }
     GameMgr& game() { return *session.gameMgr(); }
-    SkipLevelButton* Offer() { return game().skipLevelButton; }
+    SkipLevelButton* Offer() { return BuiltSkipButton(game()); }
     bool Offered() { return Offer() && Offer()->gameObject()->activeSelf(); }
     void ClickSkip() { Offer()->gameObject()->GetComponent<engine::Button>()->Click(); }
     int Skips() const {
