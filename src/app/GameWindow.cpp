@@ -120,11 +120,15 @@ void GameWindow::FitFrame() {
 
 // The floor is half the window's own pixels (CSS pixels in the browser), so
 // a dense screen may drop further below its device pixels than a plain one.
+// Where two frame pixels or more make a window pixel, edges are fine enough
+// without multisampling.
 engine::FrameTarget* GameWindow::SceneTarget() {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(_window.sdl(), &ww, &wh);
     const int fw = std::max(1, _target.width()), fh = std::max(1, _target.height());
-    _drawScale.floor = std::min(1.0f, 0.5f * static_cast<float>(ww) / static_cast<float>(fw));
+    const float density = static_cast<float>(fw) / static_cast<float>(std::max(1, ww));
+    _drawScale.floor = std::min(1.0f, 0.5f * _drawScale.ratio() / density);
+    _drawScale.multisampling = kMultisampling && (_offscreen || density < 2);
     const float share = _drawScale.share();
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(fw) * share)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(fh) * share)));
@@ -226,8 +230,9 @@ bool GameWindow::Frame() {
     const float dt =
         static_cast<float>(now - _lastTicks) / static_cast<float>(SDL_GetPerformanceFrequency());
     _lastTicks = now;
-    const int fps = scene().targetFrameRate;
-    _drawScale.Frame(dt, 1.0f / static_cast<float>(fps > 0 ? fps : 60));
+    // Held to real time, not to a frame rate: frames may run as long as the
+    // game catches up in one.
+    _drawScale.Frame(dt, scene().maxCatchUpTime);
     Step(dt, true);
     _window.Present(_target);
     ++_frames;
