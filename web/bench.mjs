@@ -12,9 +12,15 @@
 // of a first visit (the page alone, and with its service worker), and ms
 // from the navigation to the loading card and to the game being ready, on a
 // cold start and on repeat starts (new tabs) from the cache.
+import { execFileSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { serve } from './serve.mjs';
-import { circle, firstVisit, load, measure, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest }
-  from '../tests/web/browser.mjs';
+
+// The browser driver comes with the first run, as the web tests get it.
+execFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', 'scripts', 'web-node'), { stdio: 'inherit' });
+const { circle, firstVisit, load, measure, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest } =
+  await import('../tests/web/browser.mjs');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
