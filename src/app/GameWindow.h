@@ -74,6 +74,7 @@ private:
     void FollowTextInput();
     // Makes the frame (and Screen) the size it should be this frame.
     void FitFrame();
+    int FrameSamples() const;
     // The 3D scene's own target at this frame's share, or nullptr at full size.
     engine::FrameTarget* SceneTarget();
 

@@ -18,16 +18,16 @@ constexpr float kLargestDrop = 0.75f;
 constexpr float kSmallestDrop = 0.94f;
 constexpr float kSoonAfterRaise = 3;  // a fall this soon blames the raise
 constexpr float kLongestBackoff = 64;
-constexpr float kMultisampleStep = 0.06f;  // the step above the whole frame
 constexpr float kSame = 1e-4f;
 
 // One number for a step of the scale, rising with the pixels drawn: the
 // scene's share at one frame pixel a window pixel (up to 1), then the
 // frame's density (up to `top`), then the scene's share at the top density,
 // then multisampling.
-float LevelOf(float ratio, float share, bool multisample, float top) {
+float LevelOf(float ratio, float share, bool dropped, float top) {
+    if (dropped) return share - 1;
     if (ratio < top) return ratio > 1 + kSame ? ratio : share;
-    return top + share - 1 / top + (multisample ? kMultisampleStep : 0);
+    return top + share - 1 / top;
 }
 }  // namespace
 
@@ -36,13 +36,11 @@ float DrawScale::ratio() const {
     return std::clamp(_ratio, 1.0f, Top());
 }
 
-bool DrawScale::multisample() const {
-    if (!multisampling) return false;
-    if (fixed > 0) return fixed >= 1;
-    return _multisample && share() >= 1 && ratio() >= Top();
-}
+bool DrawScale::multisample() const { return multisampling && (fixed > 0 || _multisample); }
 
-float DrawScale::Level() const { return LevelOf(ratio(), share(), multisample(), Top()); }
+float DrawScale::Level() const {
+    return LevelOf(ratio(), share(), multisampling && !multisample(), Top());
+}
 
 float DrawScale::share() const {
     const float lowest = std::clamp(floor, 0.05f, 1.0f);
@@ -75,16 +73,16 @@ void DrawScale::Lower(float mean, float budget) {
         _blockedFor = _backoff;
         _backoff = std::min(_backoff * 2, kLongestBackoff);
     }
-    if (multisample()) {
-        _multisample = false;
+    const float top = Top(), r = ratio(), s = share();
+    const float lowest = std::clamp(floor, 0.05f, 1.0f);
+    if (r <= 1 + kSame && s <= lowest + kSame) {
+        _multisample = false;  // the last resort: edges stay smooth above it
         return;
     }
-    _multisample = false;
-    const float top = Top(), r = ratio(), s = share();
     const float drop = std::clamp(std::sqrt(budget / mean), kLargestDrop, kSmallestDrop);
     // At the top density the scene goes down to a window pixel a scene
     // pixel first: the frame's own pixels cost as much as the scene's.
-    const float dense = std::max(1 / top, std::clamp(floor, 0.05f, 1.0f));
+    const float dense = std::max(1 / top, lowest);
     if (r >= top && top > 1 && s > dense + kSame) {
         _ratio = top;
         _share = std::max(dense, s * drop);
@@ -101,23 +99,22 @@ void DrawScale::Raise() {
     _goodTime = 0;
     const float top = Top(), r = ratio(), s = share();
     float nextRatio = r, nextShare = s;
-    bool nextMultisample = false;
-    if (r >= top) {
-        if (s < 1) {
-            nextShare = std::min(1.0f, s * kRaiseStep);
-        } else if (multisampling && !multisample()) {
-            nextMultisample = true;
-        } else {
+    bool nextMultisample = true;
+    if (multisampling && !multisample()) {
+        // Multisampling first: what went last comes back first.
+    } else if (r >= top) {
+        if (s >= 1) {
             _backoff = 4;  // at the top with room: forgive old falls
             return;
         }
+        nextShare = std::min(1.0f, s * kRaiseStep);
     } else if (r > 1 + kSame || s >= 1) {
         nextRatio = std::min(top, r + ratioStep);
         nextShare = 1 / nextRatio;
     } else {
         nextShare = std::min(1.0f, s * kRaiseStep);
     }
-    const float next = LevelOf(nextRatio, nextShare, nextMultisample, top);
+    const float next = LevelOf(nextRatio, nextShare, false, top);
     if (_blockedFor > 0 && next >= _blockedFrom - kSame) return;
     _ratio = nextRatio;
     _share = nextShare;

@@ -4,20 +4,20 @@
 // and, where the frame may be denser than the window's own pixels (a
 // browser canvas on a dense phone screen), how dense the frame itself is.
 // The interface is drawn at the frame's resolution whatever the share.
-// Above the whole frame is one more step, multisampling (where
-// `multisampling` allows it): the first to go when frames run long, the
-// last to come back.
+// Where `multisampling` allows it the scene is multisampled at any share,
+// so that a lower share, stretched, looks soft rather than stepped; it is
+// the last thing to go, at the floor, and the first to come back.
 //
 // The aim is the game at real time, not a frame rate: a frame may take up
 // to `longest` seconds (the game's catch-up cap) before game time falls
 // behind the clock, so frames are held to a share of that, and the scene
 // is drawn at the largest share that keeps them there.
 //
-// From the top down: multisampling; the scene's share, down to one window
-// pixel a scene pixel; the frame's density, in steps of `ratioStep`, from
-// `topRatio` frame pixels a window pixel down to one (the scene keeping one
-// window pixel a scene pixel); then the scene's share down to `floor`. Back
-// up in the same order reversed.
+// From the top down: the scene's share, down to one window pixel a scene
+// pixel; the frame's density, in steps of `ratioStep`, from `topRatio`
+// frame pixels a window pixel down to one (the scene keeping one window
+// pixel a scene pixel); the scene's share down to `floor`; multisampling.
+// Back up in the same order reversed.
 //
 // Frames are judged over half-second windows. A long window lowers the
 // share in one step sized to the overrun (the cost of a frame grows with
@@ -44,7 +44,7 @@ public:
     float share() const;
     // Frame pixels a window pixel (each way), 1 to `topRatio`.
     float ratio() const;
-    // Whether to draw multisampled this frame (only ever the whole frame at its top).
+    // Whether to draw the scene multisampled this frame.
     bool multisample() const;
     // One frame of `seconds`; `longest` is the longest frame that keeps the
     // game at real time.

@@ -84,20 +84,26 @@ TEST(DrawScale, SettlesOnTheLargestShareThatKeepsRealTime) {
     struct Case {
         const char* what;
         float fullMs;
+        bool multisampling;
         float settleLow, settleHigh;
         bool multisampled;
     } cases[] = {
-        {"room to spare", 15, 1.0f, 1.0f, true},
+        {"room to spare", 15, true, 1.0f, 1.0f, true},
         // 33 ms a frame: 30 a second, the game at real time; a 60 fps aim
         // would have halved the picture for nothing.
-        {"full resolution holds real time, multisampled it does not", 33, 1.0f, 1.0f, false},
+        {"full resolution holds real time, multisampled a little below it", 33, true, 0.85f, 0.96f,
+         true},
+        {"full resolution holds real time, no multisampling here", 33, false, 1.0f, 1.0f, false},
         // The software renderer's 540x1170 window: 84 ms a whole frame.
-        {"the largest share that holds", 84, 0.6f, 0.8f, false},
-        {"never holds: the floor, not under it", 600, 0.5f, 0.5f, false},
+        {"the largest share that holds, multisampled", 84, true, 0.52f, 0.7f, true},
+        {"the largest share that holds", 84, false, 0.65f, 0.8f, false},
+        {"never holds: the floor, not under it, multisampling gone last", 600, true, 0.5f, 0.5f,
+         false},
     };
     for (const Case& c : cases) {
         DrawScale s;
         s.floor = 0.5f;
+        s.multisampling = c.multisampling;
         const ScaleRun r = Play(s, Renderer{c.fullMs}, 300);
         EXPECT_GE(r.last, c.settleLow) << c.what;
         EXPECT_LE(r.last, c.settleHigh) << c.what;
@@ -192,10 +198,9 @@ TEST(DrawScale, FixedShareIgnoresFrameTimes) {
     for (int i = 0; i < 600; ++i) s.Frame(0.2f, Longest());
     EXPECT_FLOAT_EQ(s.share(), 0.7f);
     EXPECT_FLOAT_EQ(s.ratio(), 2) << "a fixed share keeps the whole canvas";
-    EXPECT_FALSE(s.multisample());
+    EXPECT_TRUE(s.multisample()) << "a picture is drawn as a window shows that share";
     s.fixed = 3;
     EXPECT_FLOAT_EQ(s.share(), 1.0f) << "never above full resolution";
-    EXPECT_TRUE(s.multisample()) << "a picture at full resolution is multisampled";
     s.multisampling = false;
     EXPECT_FALSE(s.multisample());
 }
