@@ -1,10 +1,11 @@
 // Frame rate of browser builds side by side, as the phone plays (a tool,
 // not a test): node web/bench.mjs [DIR...] [--seconds S] [--scale K]
-// [--draw-scale SHARE]. Each build directory (default build-web) is served
+// [--draw-scale SHARE] [--mute]. Each build directory (default build-web) is served
 // in turn and played at 390x844 with devicePixelRatio K: level 1, then the
 // boss level 20 with 500 balls, each while a finger circles slowly,
 // measured in the page for S seconds (default 10). --draw-scale fixes the
-// 3D scene's share of full resolution (default: it follows the frame rate).
+// 3D scene's share of full resolution (default: it follows the frame times);
+// --mute plays without sound (the sound's share of a frame).
 // Printed: frames per second, the mean time of the game's own frame
 // callback, the physics' time against real time, and the drawing scale at
 // the end.
@@ -32,7 +33,10 @@ const option = (name, fallback) => {
 };
 const seconds = option('--seconds', 10), scale = option('--scale', 1), startRounds = option('--start', 0);
 const drawScale = option('--draw-scale', 0);
-const query = drawScale > 0 ? `?draw-scale=${drawScale}` : '';
+const mute = args.indexOf('--mute');
+if (mute >= 0) args.splice(mute, 1);
+const flags = [drawScale > 0 ? `draw-scale=${drawScale}` : '', mute >= 0 ? 'mute' : ''].filter(Boolean);
+const query = flags.length ? `?${flags.join('&')}` : '';
 const dirs = args.length ? args : [out];
 
 async function play(dir, level, ballsAdded) {
