@@ -78,7 +78,8 @@ void ServiceOverlays::Awake() {
     // Consent waits for its answer, as a platform's own consent screen does:
     // until OK nothing under it can be touched, and the map waits too.
     Transform* consent = modal("PrivacyBanner", _privacyBanner, {1000, 420});
-    Caption(consent, {0, 80}, {940, 150}, 44, "We show adverts and count plays to improve the game.");
+    Caption(consent, {0, 80}, {940, 150}, 44,
+            "We show adverts and count plays to improve the game.");
     Press(consent, {0, -110}, {300, 110}, kPressBlue, "OK",
           [] { PublisherService::AnswerPrivacyBanner(); });
 
