@@ -24,8 +24,10 @@ using engine::Vec2;
 Vec2 PlayButtonPoint(GameSession& s) {
     engine::SceneObject* o = s.scene().Find("PlayButton");
     if (!o) return Vec2(-1);
-    s.scene().Find("GameCanvas")->GetComponent<engine::Canvas>()->Layout(
-        Vec2(engine::Screen::width(), engine::Screen::height()));
+    s.scene()
+        .Find("GameCanvas")
+        ->GetComponent<engine::Canvas>()
+        ->Layout(Vec2(engine::Screen::width(), engine::Screen::height()));
     auto* rt = o->GetComponent<engine::RectTransform>();
     return rt->LocalToScreen(rt->rect().center());
 }
