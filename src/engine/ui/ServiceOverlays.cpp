@@ -81,7 +81,8 @@ void ServiceOverlays::Awake() {
     Caption(consent, {0, 80}, {940, 150}, 44,
             "We show adverts and count plays to improve the game.");
     Press(consent, {0, -110}, {300, 110}, kPressBlue, "OK",
-          [] { PublisherService::AnswerPrivacyBanner(); });
+          [] { PublisherService::AnswerPrivacyBanner(); })
+        ->name = "ConsentOK";
 
     Transform* privacy = modal("PrivacySettings", _privacySettings);
     Caption(privacy, {0, 200}, {840, 120}, 60, "Privacy settings");
