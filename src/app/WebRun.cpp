@@ -28,6 +28,7 @@
 #include "maze/Maze.h"
 #include "progression/MapComponent.h"
 #include "progression/MapFeature.h"
+#include "progression/ProgressPanelV2.h"
 #include "progression/SaveReplayButton.h"
 #include "progression/StartLevelButton.h"
 
@@ -91,7 +92,8 @@ void OneFrame() {
     const int drawn = g_game->drawnFrames();
     const bool more = g_game->Frame();
     // The loading card stays until there is a picture to show in its place.
-    if (drawn == 0 && g_game->drawnFrames() > 0) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    if (drawn == 0 && g_game->drawnFrames() > 0)
+        EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
     engine::Audio::Feed();
     TellPageAboutTextField();
     TellPageWhenPlayBegins();
@@ -140,6 +142,17 @@ engine::Vec3 MapNodeCircle() {
     const engine::Vec3 c = camera->WorldToScreenPoint(at, screen);
     const engine::Vec3 edge = camera->WorldToScreenPoint(at - engine::Vec3(0, plate, 0), screen);
     return {c.x, c.y, c.y - edge.y};
+}
+
+// Checkpoints of the progress bar that show their tick.
+int TickedCheckpoints(const LevelMgr* levels) {
+    const auto* panel =
+        levels ? dynamic_cast<const ProgressPanelV2*>(levels->progressPanelV2) : nullptr;
+    int ticked = 0;
+    if (panel)
+        for (const LevelCheckpoint* cp : panel->levelCheckpoints)
+            ticked += cp->checkIcon && cp->checkIcon->gameObject()->activeInHierarchy();
+    return ticked;
 }
 
 // The session's recording so far, offered to the player as a file.
@@ -213,7 +226,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
         "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
         "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
         "\"dragging\":%s,\"ready\":%s,\"drawScale\":%.3f,\"fixedTime\":%.3f,"
-        "\"drawn\":%d,\"node\":[%.1f,%.1f,%.1f],\"consent\":%s}",
+        "\"drawn\":%d,\"node\":[%.1f,%.1f,%.1f],\"consent\":%s,\"ticked\":%d}",
         system ? StateName(system->GetGameState()) : "none", levels ? levels->GetLevel() : 0,
         levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
         levels ? static_cast<long long>(levels->GetScore()) : 0LL,
@@ -225,7 +238,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
         touch && touch->isTouchDown() ? "true" : "false",
         touch && touch->ready() ? "true" : "false", g_game->drawShare(),
         g_game->clock().fixedTime(), g_game->drawnFrames(), node.x, node.y, node.z,
-        engine::PublisherService::Overlays().privacyBanner ? "true" : "false");
+        engine::PublisherService::Overlays().privacyBanner ? "true" : "false",
+        TickedCheckpoints(levels));
     g_state = buf;
     return g_state.c_str();
 }

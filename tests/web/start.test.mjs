@@ -205,7 +205,10 @@ test('a reload in the middle of sub-level 2 comes back at sub-level 2 with its s
     s = await mapAtRest(p.page, 'the map after the reload');
     assert.equal(s.level, reached.level);
     await tap(p, toPage(p, s, s.start));
+    const played = Date.now();
     s = await waitFor(p.page, 'back in the level', (v) => v.state === 'home', 15000);
+    s = await waitFor(p.page, 'checkpoint 1 ticked', (v) => v.ticked === 1, 1000 - (Date.now() - played));
+    t.diagnostic(`checkpoint 1 ticked ${Date.now() - played} ms after Play`);
     t.diagnostic(`left at sub-level ${reached.maze + 1} with ${reached.score}; back at ${s.maze + 1} with ${s.score}`);
     assert.equal(s.maze, 1, 'back at sub-level 2');
     assert.equal(s.score, reached.score, 'with the score sub-level 2 began with');
