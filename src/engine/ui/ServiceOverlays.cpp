@@ -80,9 +80,9 @@ void ServiceOverlays::Awake() {
     Transform* consent = modal("PrivacyBanner", _privacyBanner, {1000, 420});
     Caption(consent, {0, 80}, {940, 150}, 44,
             "We show adverts and count plays to improve the game.");
-    Press(consent, {0, -110}, {300, 110}, kPressBlue, "OK",
-          [] { PublisherService::AnswerPrivacyBanner(); })
-        ->name = "ConsentOK";
+    Press(consent, {0, -110}, {300, 110}, kPressBlue, "OK", [] {
+        PublisherService::AnswerPrivacyBanner();
+    })->name = "ConsentOK";
 
     Transform* privacy = modal("PrivacySettings", _privacySettings);
     Caption(privacy, {0, 200}, {840, 120}, 60, "Privacy settings");
