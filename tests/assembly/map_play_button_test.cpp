@@ -61,12 +61,13 @@ TEST(MapPlayButton, ClearsItsNodeAtEveryInset) {
     for (int level : {1, 10, 50}) {
         scene_test::SceneRun run(level, "");
         engine::PublisherService::AnswerPrivacyBanner();
+        run.Run(4.5f);  // the map rolls to the level and comes to rest
         for (const auto& c : cases) {
             SCOPED_TRACE("level " + std::to_string(level) + " " + std::to_string(c.h) + " inset " +
                          std::to_string(c.insets.top) + "/" + std::to_string(c.insets.bottom));
             engine::Screen::SetSize(c.w, c.h);
             engine::Screen::SetSafeInsets(c.insets);
-            run.Run(4.5f);
+            run.Run(0.1f);
             auto* map = run.session.scene().FindObjectOfType<MapFeature>();
             auto* camera =
                 run.session.scene().FindWithTag("MainCamera")->GetComponent<engine::Camera>();

@@ -32,7 +32,7 @@ struct Played {
         engine::PublisherService::SetLaunchCohort(cohort);
         session.Start();
         session.Frame(kFrame);
-        if (onMap) Run(4);
+        if (onMap) Run(1.5f);
         session.gameSystem()->StartLevel();
     }
     GameMgr* game() { return session.gameMgr(); }
@@ -174,7 +174,7 @@ TEST_F(LevelResume, ComesBackAsThePlayerSawIt) {
             EXPECT_NEAR(before.camera().z, c.cameraZ, 1e-3) << "played through";
             // The map opened and closed again, no reload.
             before.session.gameSystem()->InitMap();
-            before.Run(2);
+            before.Run(1);
             before.session.gameSystem()->StartLevel();
             EXPECT_NEAR(before.camera().z, c.cameraZ, 1e-3) << "after the map";
         }
