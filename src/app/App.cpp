@@ -102,6 +102,13 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
             return 2;
         }
+    // A replay is written at the end of the run: a FIFO or a folder at its
+    // path is refused before the run, not found out after it.
+    if (!o.record.empty())
+        if (const std::string why = ReplayFile::Unwritable(o.record); !why.empty()) {
+            std::fprintf(stderr, "mazegame: --record: %s\n", why.c_str());
+            return 2;
+        }
     const int status = RunMode(o);
 #ifndef __EMSCRIPTEN__
     // The browser keeps running the game after this returns. The audio

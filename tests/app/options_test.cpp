@@ -142,6 +142,14 @@ TEST(Flags, EveryNumericFlagHasARangeAndNonsenseTogetherIsRefused) {
         {"--sweep 1-2 --prefs x.db", false},
         {"--level 3 --prefs x.db", false},
         {"--levels 1-3 --headless --prefs x.db", true},
+        {"--sweep 1-2 --record r.replay", false},
+        {"--sweep 1-2 --levels 1-2", false},
+        {"--sweep 1-2 --keep-replays kept", true},
+        {"--headless --levels 1-2 --keep-replays kept", false},
+        {"--keep-replays kept", false},
+        {"--draw-maze 3:0 --svg m.svg", true},
+        {"--headless --svg m.svg", false},
+        {"--svg m.svg", false},
     };
     for (const Case& c : cases) {
         const ParseResult r = ParseOptions(Split(c.line));
