@@ -114,7 +114,8 @@ int RunApp(const Options& o) {
     // The browser keeps running the game after this returns. The audio
     // thread stops before the mixer it reads goes with the statics.
     engine::Audio::Stop();
-    engine::Preferences::Close();
+    // Progress that could not be saved fails the run, as an output not written does.
+    if (!engine::Preferences::Close() && status == 0) return 1;
 #endif
     return status;
 }

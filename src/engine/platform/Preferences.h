@@ -43,8 +43,9 @@ public:
     // session in memory on a copy of what it holds.
     static void OpenCopy(const std::string& path);
     // Writes what is still to be written, checkpoints and closes; the WAL is
-    // gone from the disk afterwards.
-    static void Close();
+    // gone from the disk afterwards. False (and a last line on stderr that
+    // says so) when what the session wrote could not be saved.
+    static bool Close();
     // Once a frame: tries again a write that failed, or a store that was
     // locked at start-up, once a second at most.
     static void Tick();
