@@ -104,6 +104,11 @@
       Promise.all(kept).then(registerWorker);
     },
     onPlayBegun: function () { lastingStorage(true); },
+    // Another tab plays the game: this one waits on its card.
+    onOtherTab: function (other) {
+      fill.parentNode.style.visibility = other ? 'hidden' : '';
+      status.textContent = other ? 'The game is open in another tab' : 'Starting…';
+    },
     onAbort: function (what) { fail(String(what)); },
     printErr: function (text) { console.warn(text); },
     onTextField: function (focused, text, numeric) {

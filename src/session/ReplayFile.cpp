@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -102,6 +103,15 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == end;
 }
 
+// The whole text as a number (strtod: not every library parses floats with
+// from_chars).
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size();
+}
+
 bool IntIn(const std::string& s, int& out, int min, int max) {
     return ParseInt(s, out) && out >= min && out <= max;
 }
@@ -128,11 +138,10 @@ bool ApplyLine(ReplayHeader& h, const std::string& key, const std::string& value
     if (key == "cohort") return h.cohort = Unescape(value), true;
     if (key == "step") {
         // Written as a C hex float: "0x1.47ae14p-7".
-        if (value.rfind("0x", 0) != 0) return false;
-        const char* end = value.data() + value.size();
-        auto [p, ec] = std::from_chars(value.data() + 2, end, h.step, std::chars_format::hex);
-        return ec == std::errc() && p == end && std::isfinite(h.step) && h.step >= kMinStep &&
-               h.step <= kMaxStep;
+        double step = 0;
+        if (value.rfind("0x", 0) != 0 || !ParseDouble(value, step)) return false;
+        h.step = static_cast<float>(step);
+        return std::isfinite(h.step) && h.step >= kMinStep && h.step <= kMaxStep;
     }
     if (key == "screen") {
         const auto x = value.find('x');
@@ -149,12 +158,9 @@ bool ApplyLine(ReplayHeader& h, const std::string& key, const std::string& value
         return true;
     }
     if (key == "privacy") return Choice(value, h.privacyApplies, "1", "0");
-    if (key == "local") {
-        const char* end = value.data() + value.size();
-        auto [p, ec] = std::from_chars(value.data(), end, h.localMillis);
-        return ec == std::errc() && p == end && std::isfinite(h.localMillis) &&
+    if (key == "local")
+        return ParseDouble(value, h.localMillis) && std::isfinite(h.localMillis) &&
                std::fabs(h.localMillis) <= kMaxLocalMillis;
-    }
     if (key.rfind("int.", 0) == 0) return ParseInt(value, h.ints[Unescape(key.substr(4))]);
     if (key.rfind("text.", 0) == 0) return h.texts[Unescape(key.substr(5))] = Unescape(value), true;
     return true;  // a key of a later version of the same format is passed over
