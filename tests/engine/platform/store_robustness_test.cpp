@@ -785,21 +785,31 @@ TEST_F(Store, AStoreKilledInTheMiddleOfACheckpointIsSoundWithItsWal) {
 // write that is undone, moved aside whole with one line, and a new store
 // made that keeps what they held and every later write.
 TEST_F(Store, AStoreThatRefusesTheGamesWritesIsMovedAsideWholeAndANewOneMade) {
-    const std::vector<std::pair<const char*, const char*>> cases = {
+    struct Case {
+        const char* name;
+        const char* sql;
+        int held;  // the level the store holds
+    };
+    const std::vector<Case> cases = {
         {"a key of another type",
-         "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value INTEGER NOT NULL);"},
+         "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value INTEGER NOT NULL);", 1},
         {"a CHECK on the value",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK(value<3));"
-         "INSERT INTO prefs VALUES('Level', 2);"},
+         "INSERT INTO prefs VALUES('Level', 2);",
+         2},
         {"a trigger that refuses a change",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
          "INSERT INTO prefs VALUES('Level', 2);"
-         "CREATE TRIGGER no BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+         "CREATE TRIGGER no BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         2},
         {"a trigger that refuses a text",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES('Level', 2);"
          "CREATE TABLE texts(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-         "CREATE TRIGGER no BEFORE INSERT ON texts BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+         "CREATE TRIGGER no BEFORE INSERT ON texts BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         2},
     };
-    for (const auto& [name, sql] : cases) {
+    for (const auto& [name, sql, held] : cases) {
         SCOPED_TRACE(name);
         Preferences::Close();
         for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
@@ -814,6 +824,7 @@ TEST_F(Store, AStoreThatRefusesTheGamesWritesIsMovedAsideWholeAndANewOneMade) {
         EXPECT_TRUE(Bytes((dir / aside).string()) == before) << "moved aside whole";
         EXPECT_TRUE(Preferences::OnDisk());
         int level = storage::StoredLevel();
+        EXPECT_EQ(level, held) << "what it held is kept";
         for (int i = 0; i < 5; ++i) {
             Preferences::Transaction both;
             Preferences::WriteInt("MaxPassedLevel", level);
