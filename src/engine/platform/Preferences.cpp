@@ -187,6 +187,8 @@ struct Store {
     // A store found to refuse the game's writes; what it held, kept for the
     // new store.
     bool refusesWrites = false;
+    // Locked when its writes were to be tried at open: tried before the next commit.
+    bool probeDue = false, probeInts = false, probeTexts = false;
     std::unordered_map<std::string, int> carriedInts;
     std::unordered_map<std::string, std::string> carriedTexts;
     // Unreadable rows are told once a start, however often the file is read.
@@ -423,7 +425,13 @@ int ProbeWrites(Store& s, bool ints, bool texts) {
     if (rc == SQLITE_OK && texts) rc = StepWith(s.db, kPutText, kKey, "", 0);
     if (rc == SQLITE_OK && texts) rc = StepWith(s.db, kRemoveText, kKey, nullptr, 0);
     if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK;");
-    if (IsLocked(rc)) return SQLITE_OK;
+    if (IsLocked(rc)) {
+        // Tried again before the first commit once the lock goes.
+        s.probeDue = true;
+        s.probeInts = ints;
+        s.probeTexts = texts;
+        return SQLITE_OK;
+    }
     if (rc != SQLITE_OK && !IsEnvironmentFailure(rc)) s.refusesWrites = true;
     return rc;
 }
@@ -509,6 +517,7 @@ int ReadFileAlone(const std::string& path) {
 // game has it open.
 int TryOpen(Store& s, const std::string& path, int waitMs, bool& otherCopy) {
     otherCopy = false;
+    s.probeDue = false;
     const bool onDisk = path != ":memory:";
     const bool hadLock = s.lockFd >= 0;
     if (onDisk && !hadLock && TakeLock(s, path) == Lock::heldByAnotherCopy) {
@@ -676,9 +685,42 @@ bool CommitPending(Store& s) {
 // (a full disk, a lock) is tried once more after the WAL is copied back and
 // cut to nothing, which frees its room; then again every kRetryEvery. The
 // player is told once when saving stops and once when it works again.
+// A store locked at open that, once free, refuses the game's writes: moved
+// aside whole as at open, and a new one made with all the session holds.
+// False when the session goes on in memory.
+bool ReplaceRefusing(Store& s, int rc) {
+    s.refusesWrites = false;
+    auto ints = s.ints;  // the cache: what was read and what was played since
+    auto texts = s.texts;
+    const std::string path = s.path;
+    Finalize(s);
+    Unlock(s);
+    const std::string aside = MoveAside(path);
+    const bool opened = !aside.empty() && TryOpen(s, path, kPlayWaitMs) == SQLITE_OK;
+    s.ints = std::move(ints);
+    s.texts = std::move(texts);
+    if (!opened) {
+        Report("cannot open the store, progress is kept for this session only",
+               path + ": " + sqlite3_errstr(rc));
+        OpenInMemory(s, sqlite3_errstr(rc));
+        return false;
+    }
+    Report(
+        "the store refuses the game's writes, moved it aside and made a new one with what it held",
+        path + ": " + sqlite3_errstr(rc) + "; moved to " + aside);
+    for (const auto& [key, value] : s.ints) s.pendingInts[key] = value;
+    for (const auto& [key, value] : s.texts) s.pendingTexts[key] = value;
+    return true;
+}
+
 void Flush(Store& s, bool now) {
     if (!s.db || (s.pendingInts.empty() && s.pendingTexts.empty())) return;
     if (!s.saving && !now && SteadyClock::now() < s.nextRetry) return;
+    if (s.probeDue && s.onDisk) {
+        s.probeDue = false;
+        const int rc = ProbeWrites(s, s.probeInts, s.probeTexts);
+        if (s.refusesWrites && !ReplaceRefusing(s, rc)) return;
+    }
     bool ok = CommitPending(s);
     if (!ok && s.onDisk) {
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -714,9 +756,19 @@ void OpenWhenFree(Store& s, bool now) {
     s.nextRetry = SteadyClock::now() + kRetryEvery;
     auto ints = std::move(s.ints);
     auto texts = std::move(s.texts);
-    if (TryOpen(s, s.waitingFor, 0) != SQLITE_OK) {
+    if (const int rc = TryOpen(s, s.waitingFor, 0); rc != SQLITE_OK) {
         s.ints = std::move(ints);
         s.texts = std::move(texts);
+        if (!s.refusesWrites) return;
+        // Free at last, and found to refuse the game's writes.
+        s.carriedInts.clear();
+        s.carriedTexts.clear();
+        s.waitingFor.clear();
+        s.waitingForRoom = false;
+        if (ReplaceRefusing(s, rc)) {
+            s.saving = true;
+            Flush(s, true);
+        }
         return;
     }
     for (const auto& [key, value] : s.pendingInts) s.ints[key] = value;

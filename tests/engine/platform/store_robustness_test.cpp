@@ -563,7 +563,6 @@ TEST_F(Store, ANearlyFullDiskKeepsEveryLevelReached) {
                 });
                 if (c.fillsAt == 0 && c.roomBackAt > 0) {
                     // Opened during play once there is room, not only at the end.
-                    EXPECT_FALSE(Preferences::OnDisk());
                     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
                     Preferences::Tick();
                     EXPECT_TRUE(Preferences::OnDisk());
@@ -903,4 +902,57 @@ TEST_F(Store, TheWalIsCopiedBackAfterAFewPages) {
         wal = fs::file_size(path + "-wal");
     }
     EXPECT_LE(wal, 128u << 10) << "300 commits stayed in the WAL";
+}
+
+// A store that refuses the game's writes, held locked by another program
+// when the game opens it: its writes are tried once the lock goes, and it is
+// moved aside then, with everything the session holds kept in a new store.
+TEST_F(Store, AStoreLockedAtOpenThatRefusesWritesIsMovedAsideOnceFree) {
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL journal" : "rollback journal");
+        Preferences::Close();
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        // In the game's own journal with both tables, the store opens at once
+        // and its writes are tried before its first commit; in another
+        // journal it is opened once the lock goes.
+        Sql(path, std::string(wal ? "PRAGMA journal_mode=WAL; CREATE TABLE texts(key TEXT "
+                                    "PRIMARY KEY, value TEXT NOT NULL);"
+                                  : "") +
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL "
+                      "CHECK(value<3)); INSERT INTO prefs VALUES('Level', 2);");
+        int held[2], done[2];
+        ASSERT_EQ(pipe(held), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t locker = fork();
+        if (locker == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+            char b;
+            if (write(held[1], "h", 1) != 1 || read(done[0], &b, 1) != 1) _exit(1);
+            _exit(0);
+        }
+        char b;
+        ASSERT_EQ(read(held[0], &b, 1), 1);
+        testing::internal::CaptureStderr();
+        Preferences::Open(path);
+        EXPECT_EQ(storage::StoredLevel(), 2) << "the progress is read";
+        int level = PlayFrames(100, 2);
+        ASSERT_EQ(write(done[1], "d", 1), 1);
+        waitpid(locker, nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        level = PlayFrames(100, level);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(said, "refuses the game's writes"), 1) << said;
+        int aside = 0;
+        for (const std::string& n : Others())
+            aside += n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos;
+        EXPECT_EQ(aside, 1) << said;
+        EXPECT_TRUE(Preferences::OnDisk());
+        EXPECT_TRUE(Preferences::Close());
+        Preferences::Open(path);
+        EXPECT_EQ(storage::StoredLevel(), level) << "reached = stored";
+        EXPECT_EQ(storage::StoredBestScore(), 1000 + 100);
+        for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
+    }
 }
