@@ -24,9 +24,9 @@
 // refuse the game's writes (tried at open and undone) is moved aside too,
 // and a new store keeps what it held. A read-only store or one out of reach
 // is left untouched: its progress is read if it can be (without making side
-// files), and the session goes on in memory. Failed writes are reported on stderr and the game goes on
-// with the value held in memory. Values that are NULL, of another type or
-// beyond 32 bits read as missing.
+// files), and the session goes on in memory. Failed writes are reported on stderr and the game goes
+// on with the value held in memory. Values that are NULL, of another type or beyond 32 bits read as
+// missing.
 //
 // Texts are kept in a table of their own for the platform services (the
 // cohort text); the game itself stores only ints.
