@@ -68,6 +68,8 @@ public:
     // it may ask (the browser's canvas; 1 in a desktop window).
     float frameRatio() const { return _drawScale.ratio(); }
     void SetTopFrameRatio(float ratio) { _drawScale.topRatio = std::max(1.0f, ratio); }
+    // Frames drawn so far (a frame whose scene had not begun is not drawn).
+    int drawnFrames() const { return _drawnFrames; }
 
 private:
     void PumpEvents();
@@ -99,4 +101,5 @@ private:
     int _askedWidth = 0, _askedHeight = 0;  // SetFrameSize; 0: follow the window
     std::uint64_t _lastTicks = 0;
     int _frames = 0;
+    int _drawnFrames = 0;
 };
