@@ -69,9 +69,9 @@ GraphicRaycaster* BuildServiceCanvas(Scene& s) {
     return raycaster;
 }
 
-// The "FinishFX" cohort's confetti: a burst in front of the camera.
+// The cohort::FinishFX confetti: a burst in front of the camera.
 SceneObject* BuildConfetti(Scene& s, const SceneAssets& a, Transform* camera) {
-    SceneObject* o = kit::Object(s, "FinishFX", camera, {0, 6, 30});
+    SceneObject* o = kit::Object(s, "FinishConfetti", camera, {0, 6, 30});
     auto* fx = o->AddComponent<ParticleSystem>();
     fx->look = ParticleSystem::Look::Confetti;
     fx->burstCount = 180;

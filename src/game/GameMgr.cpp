@@ -72,7 +72,7 @@ void GameMgr::InitBackColors() {
     SetRendererColor(background, mapColors[p][1]);
     auto& rs = scene().renderSettings;
     rs.shadowDistance = levelMgr->IsBossLevel() ? 200.0f : 100.0f;
-    if (HasCohortFlag("New Style")) {
+    if (HasCohortFlag(cohort::NewStyle)) {
         if (mainLight) mainLight->transform()->SetLocalEulerAngles({10, 2, 0});
     } else {
         rs.shadowDistance = 0;
@@ -85,8 +85,8 @@ void GameMgr::ApplyLevelColors() {
     SetRendererColor(background, mapColors[p][1]);
     InitBackColors();
     auto& rs = scene().renderSettings;
-    if (HasCohortFlag("New Style")) {
-        rs.fog = HasCohortFlag("Fog");
+    if (HasCohortFlag(cohort::NewStyle)) {
+        rs.fog = HasCohortFlag(cohort::Fog);
         rs.fogColor = mapColors[p][3];
         if (mainLight) mainLight->transform()->SetLocalEulerAngles({10, 2, 0});
         if (background) background->SetActive(false);
@@ -150,7 +150,7 @@ void GameMgr::Init(bool isContinue) {
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
     _timeToSkip = 10;
     ++_subLevelSerial;
-    const bool v2 = HasCohortFlag("HelperV2");
+    const bool v2 = HasCohortFlag(cohort::HelperV2);
     if (helperV1) helperV1->SetActive(!v2);
     if (helperV2) helperV2->SetActive(v2);
 }
@@ -161,8 +161,8 @@ void GameMgr::ResumeAt(const SubLevelResume& at) {
     // The camera as the glide into the last maze leaves it.
     Vec3 extra(0);
     if (_curMaze + 1 == _subLevelsCnt) {
-        if (HasCohortFlag("Bowl Ending")) extra = {0, 0, -20};
-        if (HasCohortFlag("Scales Ending"))
+        if (HasCohortFlag(cohort::BowlEnding)) extra = {0, 0, -20};
+        if (HasCohortFlag(cohort::ScalesEnding))
             extra = {0, 0, levelMgr->IsBossLevel() ? -30.0f : -50.0f};
         if (extra != Vec3(0)) scene().renderSettings.shadowDistance = 200;
     }
@@ -175,13 +175,13 @@ void GameMgr::AssignEnding() {
     const bool boss = levelMgr->IsBossLevel();
     for (engine::SceneObject* e : {tubeEnding, bowlEnding, scalesEnding})
         if (e) e->SetActive(false);
-    if (HasCohortFlag("Bowl Ending") && bowlEnding) {
+    if (HasCohortFlag(cohort::BowlEnding) && bowlEnding) {
         SetMaterialColor(bowlEnding, mazeColor, 1);
         bowlEnding->SetActive(true);
         bowlEnding->transform()->SetPosition({0, (boss ? 2.0f : -2.0f) - offset * n, 0});
         const float s = boss ? 30.0f : 20.0f;
         bowlEnding->transform()->SetLocalScale({s, s, s});
-    } else if (HasCohortFlag("Scales Ending") && scalesEnding) {
+    } else if (HasCohortFlag(cohort::ScalesEnding) && scalesEnding) {
         if (scalesEnding->transform()->childCount() > 0)
             SetMaterialColor(scalesEnding->transform()->GetChild(0)->gameObject(), mazeColor, 1);
         scalesEnding->SetActive(true);
@@ -212,7 +212,7 @@ void GameMgr::HandleDelta(float delta) {
 }
 
 int GameMgr::BallBonus() {
-    if (HasCohortFlag("Incremental")) return IncrementalBallsCnt() - Maze::minBallsCnt;
+    if (HasCohortFlag(cohort::Incremental)) return IncrementalBallsCnt() - Maze::minBallsCnt;
     return storage::StoredBallsAdded();
 }
 

@@ -13,9 +13,9 @@
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
 #include "game/LevelIncome.h"
-#include "game/SubLevelResume.h"
 #include "maze/LevelShape.h"
 #include "maze/MazeListener.h"
+#include "storage/SubLevelResume.h"
 
 class LevelMgr;
 class Maze;

@@ -18,11 +18,11 @@
 #include "game/LevelMgr.h"
 #include "game/RewardOffer.h"
 #include "game/SkipOffer.h"
-#include "game/SubLevelResume.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
+#include "storage/SubLevelResume.h"
 
 using engine::Localization;
 using engine::NextFrame;
@@ -91,11 +91,11 @@ engine::Sequence GameMgr::SubLevelTransition() {
     GameAudio::Cue(GameSound::cameraGlide);
     Vec3 extra(0);
     const bool nextIsLast = levelMgr->GetProgress() + 1 == _subLevelsCnt;
-    if (HasCohortFlag("Bowl Ending") && nextIsLast) {
+    if (HasCohortFlag(cohort::BowlEnding) && nextIsLast) {
         scene().renderSettings.shadowDistance = 200;
         extra = {0, 0, -20};
     }
-    if (HasCohortFlag("Scales Ending") && nextIsLast) {
+    if (HasCohortFlag(cohort::ScalesEnding) && nextIsLast) {
         scene().renderSettings.shadowDistance = 200;
         extra = {0, 0, levelMgr->IsBossLevel() ? -30.0f : -50.0f};
     }
@@ -154,7 +154,7 @@ engine::Sequence GameMgr::ShowFinishMenu() {
     levelMgr->IncLevel();
     if (finishAnimationMgr) finishAnimationMgr->Init();
     GameAudio::Cue(GameSound::finish);
-    if (HasCohortFlag("Bowl Ending") || HasCohortFlag("Scales Ending")) {
+    if (HasCohortFlag(cohort::BowlEnding) || HasCohortFlag(cohort::ScalesEnding)) {
         engine::Transform* cam = CameraTransform();
         const Vec3 p0 = cam ? cam->position() : Vec3(0);
         float g = 0;
@@ -174,7 +174,7 @@ engine::Sequence GameMgr::ShowFinishMenu() {
     if (doubleBallsButton) doubleBallsButton->gameObject()->SetActive(false);
     const int level = levelMgr->GetLevel();
     auto addBalls = [](int n) {
-        Preferences::WriteInt(keys::BallsAdded, storage::AddCount(storage::StoredBallsAdded(), n));
+        storage::StoreBallsAdded(storage::AddCount(storage::StoredBallsAdded(), n));
     };
     if (level % 5 == 1) {
         _returnContinueButton = true;

@@ -58,13 +58,10 @@ void LevelMgr::Resume(int passed, std::int64_t score, std::int64_t levelScore) {
 }
 
 void LevelMgr::IncLevel() {
-    // One commit: a stop between them would leave a passed level with no level.
-    Preferences::Transaction both;
     const int passed = std::max(storage::StoredMaxPassedLevel(), _level);
-    Preferences::WriteInt(keys::MaxPassedLevel, passed);
     // The last level the game represents is played again and again.
     _level = std::min(_level + 1, storage::kMaxLevel);
-    Preferences::WriteInt(keys::Level, _level);
+    storage::StoreLevelPassed(passed, _level);
 }
 
 void LevelMgr::IncProgress() {

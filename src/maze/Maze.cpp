@@ -91,7 +91,7 @@ void Maze::FixedUpdate() {
     }
     if (!_isActive) return;
     ScanBalls();
-    if (HasCohortFlag("Follow")) UnlockFollowBlocks();
+    if (HasCohortFlag(cohort::Follow)) UnlockFollowBlocks();
 }
 
 // Reports go out after the physics step, so the listener never acts on a

@@ -36,7 +36,7 @@ public:
     // Told of every ball out and of the sub-level's end; set by the game.
     MazeListener* listener = nullptr;
     // Balls every level gets beyond its own count: the stored reward balls,
-    // or under "Incremental" the idle income's ball upgrades, which replace
+    // or under cohort::Incremental the idle income's ball upgrades, which replace
     // the level steps. Handed in by the game before a build or a refresh.
     int ballBonus = 0;
     Pool* followPartsPool = nullptr;

@@ -11,7 +11,7 @@
 #include "maze/PhysicsLinks.h"
 
 int Maze::GetBallsCnt(int level) const {
-    if (HasCohortFlag("Incremental")) return minBallsCnt + ballBonus;
+    if (HasCohortFlag(cohort::Incremental)) return minBallsCnt + ballBonus;
     return minBallsCnt + ballMult * ((level - 1) / 5) * 5 + ballBonus;
 }
 

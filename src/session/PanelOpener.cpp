@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "assembly/BuiltParts.h"
+#include "common/Cohort.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Preferences.h"
@@ -72,29 +73,27 @@ bool PanelOpener::Knows(const std::string& screen) {
 
 void PanelOpener::Prepare() const {
     using engine::Preferences;
-    const auto cohort = PublisherService::RequestCohort().value_or("");
+    const auto launch = PublisherService::RequestCohort().value_or("");
     auto add = [&](const char* flag) {
-        if (cohort.find(flag) == std::string::npos)
-            PublisherService::SetLaunchCohort(cohort + (cohort.empty() ? "" : " ") + flag);
+        if (launch.find(flag) == std::string::npos)
+            PublisherService::SetLaunchCohort(launch + (launch.empty() ? "" : " ") + flag);
     };
     if (_level > 0) {
-        Preferences::WriteInt(keys::Level, _level);
-        Preferences::WriteInt(keys::MaxPassedLevel, _level - 1);
+        storage::StoreLevelAndPassed(_level, _level - 1);
     }
     if (_name == "skins") {
-        add("BSkins");
-        if (Preferences::ReadInt(keys::MaxPassedLevel, 0) < 12)
-            Preferences::WriteInt(keys::MaxPassedLevel, 12);
+        add(cohort::BSkins);
+        if (storage::StoredMaxPassedLevel() < 12)
+            storage::StoreLevelAndPassed(storage::StoredLevel(), 12);
     }
     if (_name == "upgrades" || _name == "offline") {
-        add("Incremental");
-        if (IncrementalFeature::GetTotalMoney() < 2500)
-            storage::WriteLong(IncrementalFeature::TotalMoney, 2500);
+        add(cohort::Incremental);
+        if (IncrementalFeature::GetTotalMoney() < 2500) storage::StoreTotalMoney(2500);
     }
     if (_name == "offline") {
         // The last check an hour ago: the pop-up shows what was earned since.
         const int now = storage::MinutesFromLocalMillis(engine::Clock::RealLocalMillisSinceEpoch());
-        Preferences::WriteInt(IncrementalFeature::OfflineTimestamp, now - 60);
+        storage::StoreOfflineTimestamp(now - 60);
     }
     if (_name == "rewarded" || _name == "altfinish") {
         engine::PublisherSettings s = PublisherService::Settings();
