@@ -24,6 +24,7 @@
 #include "game/SkipOffer.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "maze/TurnRules.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 
@@ -148,7 +149,7 @@ void GameMgr::Init(bool isContinue) {
     }
     if (!resume) PlaceCamera(Vec3(0));
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
-    _timeToSkip = 10;
+    _timeToSkip = turn_rules::kSkipDelay;
     ++_subLevelSerial;
     const bool v2 = HasCohortFlag(cohort::HelperV2);
     if (helperV1) helperV1->SetActive(!v2);
@@ -259,7 +260,7 @@ void GameMgr::Update() {
                 skipLevelButton->Init([this, serial = _subLevelSerial] { SkipAction(serial); });
                 skipLevelButton->gameObject()->SetActive(true);
             } else {
-                _timeToSkip = 2;
+                _timeToSkip = turn_rules::kSkipRetry;
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "game/LevelIncome.h"
 #include "maze/LevelShape.h"
 #include "maze/MazeListener.h"
+#include "maze/TurnRules.h"
 #include "storage/SubLevelResume.h"
 
 class LevelMgr;
@@ -103,7 +104,7 @@ private:
     float _subLevelsOffset = LevelShape{}.subLevelsOffset;
     engine::Vec3 _cameraOffset = LevelShape{}.cameraOffset;
     float _keeperOffset = LevelShape{}.keeperOffset;
-    float _timeToSkip = 10;
+    float _timeToSkip = turn_rules::kSkipDelay;
     // Counts the sub-levels started: a skip reward belongs to the one it was
     // offered in, and the game runs on while its advert plays.
     int _subLevelSerial = 0;

@@ -20,6 +20,7 @@
 #include "game/SkipOffer.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "maze/TurnRules.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 #include "storage/SubLevelResume.h"
@@ -127,7 +128,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
     }
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
     _isInTransition = false;
-    _timeToSkip = 10;
+    _timeToSkip = turn_rules::kSkipDelay;
     ++_subLevelSerial;
 }
 

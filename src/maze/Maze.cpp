@@ -11,6 +11,7 @@
 #include "maze/LevelShape.h"
 #include "maze/MazeListener.h"
 #include "maze/PhysicsLinks.h"
+#include "maze/TurnRules.h"
 
 using engine::Vec3;
 
@@ -73,17 +74,20 @@ void Maze::SetTargetXRotation(float value, bool isImmediate) {
 }
 
 void Maze::HandleDelta(float delta) {
-    float t = _targetRotation + 90 * delta;
-    t = std::min(t, _currentRotation + 360);
-    t = std::max(t, _currentRotation - 360);
+    using namespace turn_rules;
+    float t = _targetRotation + kTurnGain * delta;
+    t = std::min(t, _currentRotation + kMaxLead);
+    t = std::max(t, _currentRotation - kMaxLead);
     _targetRotation = t;
 }
 
 void Maze::FixedUpdate() {
     const float dt = scene().clock().deltaTime();
     const float turn = _currentRotation, tilt = _currentXRotation;
-    _currentRotation = engine::MoveTowards(_currentRotation, _targetRotation, 500 * dt);
-    _currentXRotation = engine::MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
+    _currentRotation =
+        engine::MoveTowards(_currentRotation, _targetRotation, turn_rules::kTurnRate * dt);
+    _currentXRotation =
+        engine::MoveTowards(_currentXRotation, _targetXRotation, turn_rules::kTiltRate * dt);
     // An unchanged pose is not written: every piece below would count as moved.
     if (turn != _currentRotation || tilt != _currentXRotation || !_poseWritten) {
         transform()->SetLocalEulerAngles({_currentXRotation, 0, _currentRotation});
