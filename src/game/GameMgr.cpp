@@ -107,6 +107,7 @@ void GameMgr::Init(bool isContinue) {
     if (!isContinue) levelMgr->InitScore();
     if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->Init();
     StopAllSequences();
+    _subLevelDone = false;
     _isInTransition = false;
     _isActive = true;
     _isStarted = false;
@@ -228,7 +229,7 @@ void GameMgr::RefreshBalls() {
 
 void GameMgr::SkipAction(int offeredFor) {
     Maze* m = CurrentMaze();
-    if (offeredFor != _subLevelSerial || _isInTransition || !m || !m->IsActive()) return;
+    if (offeredFor != _subLevelSerial || _isInTransition || _subLevelDone || !m) return;
     // Skipped before the first drag: the start menu gives way to play, as on a drag.
     if (GameSystem* game = GameSystem::Find(scene());
         game && game->GetGameState() == GameState::home)
@@ -243,9 +244,12 @@ void GameMgr::OnBallOut(std::int64_t amount, int shown) {
     GameAudio::Cue(GameSound::ballOut);
 }
 
+// The finish starts in this frame's step of the level, where the skip offer
+// has been timed and a paused level waits for its Resume.
 void GameMgr::OnSubLevelDone(std::int64_t amount, int shown) {
     levelMgr->AddScore(amount);
     if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->AddIncrement(shown);
+    _subLevelDone = true;
 }
 
 void GameMgr::Update() {
@@ -264,6 +268,8 @@ void GameMgr::Update() {
             }
         }
     }
-    Maze* m = CurrentMaze();
-    if (m && !m->IsActive()) StartSequence(FinishSubLevel());
+    if (_subLevelDone) {
+        _subLevelDone = false;
+        StartSequence(FinishSubLevel());
+    }
 }

@@ -98,6 +98,8 @@ private:
     bool _isActive = false;
     bool _isStarted = false;
     bool _isInTransition = false;
+    // The current maze reported its end; its finish starts in the next step.
+    bool _subLevelDone = false;
     int _curMaze = 0;
     // The level's shape; a normal level's until the first Init.
     int _subLevelsCnt = LevelShape{}.subLevelsCnt;

@@ -41,14 +41,12 @@ bool GameMgr::CheckPerfect() {
     if (ballsPool)
         for (IPoolable* b : ballsPool->used)
             if (b->transform()->position().y > limit) clean = false;
-    const float f = level >= 10 ? 1.0f : static_cast<float>(level) * -0.2f + 2.0f + 1.0f;
     Maze* m = CurrentMaze();
-    const bool perfect =
-        clean && m &&
-        scene().clock().time() < m->GetFirstBallTime() + f * m->GetPerfectMultiplier() + 0.25f;
+    const bool perfect = clean && m &&
+                         MazeRules::InPerfectWindow(scene().clock().time(), m->GetFirstBallTime(),
+                                                    m->GetPerfectMultiplier(), level);
     if (!perfect) return false;
-    const std::int64_t bonus =
-        static_cast<std::int64_t>(level) * (5 * Maze::ballMult * ((level - 1) / 5) + 100);
+    const std::int64_t bonus = MazeRules::PerfectBonus(level, Maze::LevelBallsCnt(level));
     ++_perfectCount;
     if (uiMgr) uiMgr->RenderPerfect(bonus);
     GameAudio::Cue(GameSound::perfect);
@@ -147,10 +145,7 @@ engine::Sequence GameMgr::AnimateAddedBallsLabel() {
 }
 
 engine::Sequence GameMgr::ShowFinishMenu() {
-    // The best score catches up with the running score on LevelMgr's next
-    // frame: the last sub-level's perfect bonus is in the score already.
-    const std::int64_t best = std::max(levelMgr->GetBestScore(), levelMgr->GetScore());
-    engine::LeaderboardService::SubmitScore(best, "lb_top_score", [](bool) {});
+    engine::LeaderboardService::SubmitScore(levelMgr->GetBestScore(), "lb_top_score", [](bool) {});
     PublisherService::ReportLevelEnd(true, static_cast<float>(levelMgr->GetScore()));
     levelMgr->IncLevel();
     if (finishAnimationMgr) finishAnimationMgr->Init();

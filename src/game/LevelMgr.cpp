@@ -55,6 +55,27 @@ void LevelMgr::Resume(int passed, std::int64_t score, std::int64_t levelScore) {
     for (int k = 0; k < passed; ++k) IncProgress();
     _score = score;
     _levelScore = levelScore;
+    ScoreChanged();
+}
+
+void LevelMgr::InitScore() {
+    _score = 0;
+    ScoreChanged();
+}
+
+void LevelMgr::AddScore(std::int64_t value) {
+    _levelScore += value;
+    _score += value;
+    ScoreChanged();
+}
+
+void LevelMgr::ScoreChanged() {
+    if (_bestScore < _score) {
+        _bestScore = _score;
+        storage::StoreBestScore(_bestScore);
+        ShowBest("New Best!");
+    }
+    ShowScore();
 }
 
 void LevelMgr::IncLevel() {
@@ -88,10 +109,4 @@ void LevelMgr::Update() {
     if (current >= 0 && current < n)
         if (auto* img = subLevelProgressPoints[current]->GetComponent<engine::Image>())
             img->color = {dim.r, dim.g, dim.b, 1};
-    if (_bestScore < _score) {
-        _bestScore = _score;
-        storage::WriteLong(keys::BestScore, _bestScore);
-        ShowBest("New Best!");
-    }
-    ShowScore();
 }

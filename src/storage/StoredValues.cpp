@@ -63,6 +63,7 @@ void StoreLevelAndPassed(int level, int maxPassedLevel) {
     Preferences::WriteInt(keys::MaxPassedLevel, maxPassedLevel);
 }
 
+void StoreBestScore(std::int64_t score) { WriteLong(keys::BestScore, score); }
 void StoreBallsAdded(int count) { Preferences::WriteInt(keys::BallsAdded, count); }
 void StoreSelectedSkinId(int id) { Preferences::WriteInt(keys::SelectedSkinId, id); }
 void StoreBallsUpgrades(int count) { Preferences::WriteInt(keys::BallsCnt, count); }

@@ -41,6 +41,7 @@ void StoreLevelPassed(int maxPassedLevel, int nextLevel);
 void StoreLevel(int level);
 // Both set at once, as the developer panel and the screen pictures do.
 void StoreLevelAndPassed(int level, int maxPassedLevel);
+void StoreBestScore(std::int64_t score);
 void StoreBallsAdded(int count);
 void StoreSelectedSkinId(int id);
 void StoreBallsUpgrades(int count);
