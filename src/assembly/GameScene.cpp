@@ -1,4 +1,4 @@
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 
 #include "assembly/CameraFit.h"
 #include "assembly/SceneAssets.h"
@@ -89,7 +89,7 @@ SceneObject* BuildConfetti(Scene& s, const SceneAssets& a, Transform* camera) {
 
 }  // namespace
 
-void BuildSampleScene(Scene& s) {
+void BuildGameScene(Scene& s) {
     const SceneAssets assets = SceneAssets::Make();
     const WorldParts world = BuildWorld(s, assets);
 
@@ -153,4 +153,4 @@ void BuildSampleScene(Scene& s) {
     BuildSound(s, ui, system);
 }
 
-void RegisterSampleScene() { Scene::RegisterBuilder(kSampleScene, BuildSampleScene); }
+void RegisterGameScene() { Scene::RegisterBuilder(kGameSceneName, BuildGameScene); }
