@@ -1,6 +1,5 @@
 // The alternative finish menu (the income and its doubling offer), which no
 // flow of the game opens: it is shown over a finished level.
-#include "engine/platform/PublisherService.h"
 #include "game/LevelMgr.h"
 #include "session/GameSession.h"
 #include "session/screens/FinishedLevel.h"
@@ -9,12 +8,7 @@
 const ShownScreen altfinishScreen{
     .name = "altfinish",
     .where = ShownScreen::Where::level,
-    .prepare =
-        [] {
-            engine::PublisherSettings s = engine::PublisherService::Settings();
-            s.adsReady = true;
-            engine::PublisherService::Configure(s);
-        },
+    .prepare = [] { MakeAdvertsReady(); },
     .enter =
         [](ScreenReach& r) {
             if (!LevelFinished(r)) return false;

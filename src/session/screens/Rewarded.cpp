@@ -1,18 +1,12 @@
 // A rewarded advert, from the finish menu's offer of more balls.
 #include "assembly/BuiltParts.h"
-#include "engine/platform/PublisherService.h"
 #include "session/screens/FinishedLevel.h"
 #include "ui/PlusLiveButton.h"
 
 const ShownScreen rewardedScreen{
     .name = "rewarded",
     .where = ShownScreen::Where::level,
-    .prepare =
-        [] {
-            engine::PublisherSettings s = engine::PublisherService::Settings();
-            s.adsReady = true;
-            engine::PublisherService::Configure(s);
-        },
+    .prepare = [] { MakeAdvertsReady(); },
     .enter =
         [](ScreenReach& r) {
             if (!LevelFinished(r)) return false;

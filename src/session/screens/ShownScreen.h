@@ -66,6 +66,8 @@ void RegisterShownScreen(const ShownScreen& screen);
 
 // Adds `flag` to the launch cohort unless it is there.
 void AddLaunchCohortFlag(const char* flag);
+// The simulated publisher has an advert ready whenever one is asked for.
+void MakeAdvertsReady();
 
 // The game's screens, each defined in its own file of this folder.
 #define MAZE_DECLARE_SCREEN(name) extern const ShownScreen name##Screen;

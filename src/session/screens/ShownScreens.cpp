@@ -42,6 +42,12 @@ void AddLaunchCohortFlag(const char* flag) {
         engine::PublisherService::SetLaunchCohort(launch + (launch.empty() ? "" : " ") + flag);
 }
 
+void MakeAdvertsReady() {
+    engine::PublisherSettings s = engine::PublisherService::Settings();
+    s.adsReady = true;
+    engine::PublisherService::Configure(s);
+}
+
 void ScreenReach::PourBalls() const {
     Maze* maze = game.CurrentMaze();
     if (!maze || !maze->IsActive() || game.isInTransition()) return;
