@@ -245,7 +245,8 @@ void GameMgr::OnBallOut(std::int64_t amount, int shown) {
 }
 
 // The finish starts in this frame's step of the level, where the skip offer
-// has been timed and a paused level waits for its Resume.
+// has been timed and a paused level waits for its Resume. The sub-level stays
+// over until the next one starts: a skip reward that comes late finds it so.
 void GameMgr::OnSubLevelDone(std::int64_t amount, int shown) {
     levelMgr->AddScore(amount);
     if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->AddIncrement(shown);
@@ -268,8 +269,5 @@ void GameMgr::Update() {
             }
         }
     }
-    if (_subLevelDone) {
-        _subLevelDone = false;
-        StartSequence(FinishSubLevel());
-    }
+    if (_subLevelDone) StartSequence(FinishSubLevel());
 }

@@ -98,7 +98,8 @@ private:
     bool _isActive = false;
     bool _isStarted = false;
     bool _isInTransition = false;
-    // The current maze reported its end; its finish starts in the next step.
+    // The current maze reported its end; its finish starts in the next step
+    // (FinishSubLevel holds the transition), and the next maze clears it.
     bool _subLevelDone = false;
     int _curMaze = 0;
     // The level's shape; a normal level's until the first Init.

@@ -120,6 +120,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
         keeper->transform()->SetPosition({0, -_keeperOffset - offset * _curMaze, 0});
         keeper->SetActive(true);
     }
+    _subLevelDone = false;
     if (Maze* next = CurrentMaze()) {
         next->GenerateBalls();
         next->SetTargetXRotation(0, false);

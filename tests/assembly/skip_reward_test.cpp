@@ -91,6 +91,29 @@ TEST(SkipReward, IsDroppedWhenTheMazeFinishesDuringTheAdvert) {
     EXPECT_LT(run.session.levelMgr()->GetScore() - score, 1000);
 }
 
+// The same on the level's last maze: the level is over when the advert
+// ends, and its finished maze is not scored again.
+TEST(SkipReward, IsDroppedWhenTheLastMazeFinishesDuringTheAdvert) {
+    SkipRun run(11);
+    run.session.gameSystem()->HandleDelta(0.01f);
+    for (int k = 0; k + 1 < run.game().subLevelsCnt(); ++k) {
+        run.game().CurrentMaze()->Complete();
+        run.Run(2);
+    }
+    ASSERT_EQ(run.game().curMaze() + 1, run.game().subLevelsCnt());
+    run.Run(10.2f);
+    ASSERT_TRUE(run.Offered());
+    run.ClickSkip();
+    run.Run(0.5f);
+    run.game().CurrentMaze()->Complete();
+    run.Run(2);
+    ASSERT_EQ(run.session.gameSystem()->GetGameState(), GameState::finish);
+    const std::int64_t score = run.session.levelMgr()->GetScore();
+    run.Run(engine::PublisherService::kRewardedSeconds);
+    EXPECT_EQ(run.Skips(), 0);
+    EXPECT_EQ(run.session.levelMgr()->GetScore(), score);
+}
+
 // Offered on the start menu before any drag: the skip starts play, so the
 // start menu's buttons and hint are gone before the celebration.
 TEST(SkipReward, FromTheStartMenuClosesTheStartMenu) {
