@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
 #include "game/GameSystem.h"
 #include "session/GameSession.h"
 #include "session/Options.h"
@@ -60,6 +62,28 @@ TEST(ShownScreens, AScreenRegisteredFromOneFileIsFoundShownAndListed) {
     EXPECT_EQ(ui->touchActionsBlockers(), 1);
     EXPECT_TRUE(ui->settingsMenu->activeSelf());
     engine::Preferences::Close();
+}
+
+// The consent card is the one screen that leaves the publisher's consent
+// question open; every other answers it, as a player would, to get past it.
+TEST(ShownScreens, OnlyTheConsentScreenLeavesTheConsentCardUp) {
+    for (const auto& [screen, cardUp] : {std::pair{"consent", true}, std::pair{"start", false}}) {
+        SCOPED_TRACE(screen);
+        engine::Preferences::Open(":memory:");
+        testing_support::ResetServices();
+        PanelOpener opener(screen);
+        opener.Prepare();
+        GameSession session;
+        session.Start();
+        for (int i = 0; i < 120 && !opener.reached(); ++i) {
+            opener.Step(session);
+            session.Frame(kFrame);
+        }
+        ASSERT_TRUE(opener.reached());
+        session.Frame(kFrame);
+        EXPECT_EQ(engine::PublisherService::Overlays().privacyBanner, cardUp);
+        engine::Preferences::Close();
+    }
 }
 
 // Every screen of the game has a picture in docs/screens/, drawn from the
