@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/HeadlessRun.h"
-#include "common/Fnv1a64.h"
 #include "autoplay/Autopilot.h"
+#include "common/Fnv1a64.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Preferences.h"
