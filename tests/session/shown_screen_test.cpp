@@ -22,6 +22,16 @@ constexpr float kFrame = 1.0f / 60;
 
 int prepared = 0;
 
+// Two seconds at most, as a player reaches it.
+bool BringUp(PanelOpener& opener, GameSession& session) {
+    session.Start();
+    for (int i = 0; i < 120 && !opener.reached(); ++i) {
+        opener.Step(session);
+        session.Frame(kFrame);
+    }
+    return opener.reached();
+}
+
 const ShownScreen kThrowaway{
     .name = "throwaway",
     .prepare = [] { ++prepared; },
@@ -51,12 +61,7 @@ TEST(ShownScreens, AScreenRegisteredFromOneFileIsFoundShownAndListed) {
     EXPECT_EQ(prepared, 1);
     EXPECT_EQ(storage::StoredLevel(), 7) << "the level part is stored before the scene is built";
     GameSession session;
-    session.Start();
-    for (int i = 0; i < 120 && !opener.reached(); ++i) {
-        opener.Step(session);
-        session.Frame(kFrame);
-    }
-    ASSERT_TRUE(opener.reached());
+    ASSERT_TRUE(BringUp(opener, session));
     EXPECT_EQ(session.gameSystem()->GetGameState(), GameState::home) << "opened on the start menu";
     auto* ui = static_cast<UIMgr*>(session.gameSystem()->uiMgr);
     EXPECT_EQ(ui->touchActionsBlockers(), 1);
@@ -74,12 +79,7 @@ TEST(ShownScreens, OnlyTheConsentScreenLeavesTheConsentCardUp) {
         PanelOpener opener(screen);
         opener.Prepare();
         GameSession session;
-        session.Start();
-        for (int i = 0; i < 120 && !opener.reached(); ++i) {
-            opener.Step(session);
-            session.Frame(kFrame);
-        }
-        ASSERT_TRUE(opener.reached());
+        ASSERT_TRUE(BringUp(opener, session));
         session.Frame(kFrame);
         EXPECT_EQ(engine::PublisherService::Overlays().privacyBanner, cardUp);
         engine::Preferences::Close();
