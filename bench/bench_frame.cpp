@@ -29,7 +29,11 @@ struct Clock {
     using time_point = double;
     static double now() {
         timespec t{};
+#ifdef __EMSCRIPTEN__
+        clock_gettime(CLOCK_MONOTONIC, &t);  // no thread CPU clock in wasm
+#else
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
     }
 };

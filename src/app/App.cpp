@@ -102,12 +102,20 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
             return 2;
         }
+    // A replay is written at the end of the run: a FIFO or a folder at its
+    // path is refused before the run, not found out after it.
+    if (!o.record.empty())
+        if (const std::string why = ReplayFile::Unwritable(o.record); !why.empty()) {
+            std::fprintf(stderr, "mazegame: --record: %s\n", why.c_str());
+            return 2;
+        }
     const int status = RunMode(o);
 #ifndef __EMSCRIPTEN__
     // The browser keeps running the game after this returns. The audio
     // thread stops before the mixer it reads goes with the statics.
     engine::Audio::Stop();
-    engine::Preferences::Close();
+    // Progress that could not be saved fails the run, as an output not written does.
+    if (!engine::Preferences::Close() && status == 0) return 1;
 #endif
     return status;
 }

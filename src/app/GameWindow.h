@@ -3,6 +3,7 @@
 // the scene. Frame() is one whole frame (events, input, game step, drawing,
 // presenting) so a desktop loop or a browser's animation callback can call
 // it; nothing in it blocks or starts threads.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,12 +64,19 @@ public:
     engine::Window& window() { return _window; }
     // Share of the full resolution the 3D scene was last drawn at.
     float drawShare() const { return _drawScale.share(); }
+    // Frame pixels a window pixel the drawing scale asks for, and the most
+    // it may ask (the browser's canvas; 1 in a desktop window).
+    float frameRatio() const { return _drawScale.ratio(); }
+    void SetTopFrameRatio(float ratio) { _drawScale.topRatio = std::max(1.0f, ratio); }
+    // Frames drawn so far (a frame whose scene had not begun is not drawn).
+    int drawnFrames() const { return _drawnFrames; }
 
 private:
     void PumpEvents();
     void FollowTextInput();
     // Makes the frame (and Screen) the size it should be this frame.
     void FitFrame();
+    int FrameSamples() const;
     // The 3D scene's own target at this frame's share, or nullptr at full size.
     engine::FrameTarget* SceneTarget();
 
@@ -93,4 +101,5 @@ private:
     int _askedWidth = 0, _askedHeight = 0;  // SetFrameSize; 0: follow the window
     std::uint64_t _lastTicks = 0;
     int _frames = 0;
+    int _drawnFrames = 0;
 };

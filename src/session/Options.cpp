@@ -51,6 +51,7 @@ struct Conflict {
     const char* first;
     const char* second;
     std::function<bool(const Options&)> both;
+    bool without = false;  // first is used only with second, and second is missing
 };
 
 bool Both(const std::string& a, const std::string& b) { return !a.empty() && !b.empty(); }
@@ -77,6 +78,15 @@ const std::vector<Conflict>& Conflicts() {
          [](const Options& o) { return !o.replay.empty() && o.levelFrom > 0; }},
         {"--replay", "--autoplay",
          [](const Options& o) { return !o.replay.empty() && o.autoplay; }},
+        {"--sweep", "--record",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.record.empty(); }},
+        {"--sweep", "--levels",
+         [](const Options& o) { return o.sweepFrom > 0 && o.levelFrom > 0; }},
+        // A flag that belongs to another mode and would do nothing here.
+        {"--keep-replays", "--sweep",
+         [](const Options& o) { return !o.keepReplays.empty() && o.sweepFrom < 0; }, true},
+        {"--svg", "--draw-maze",
+         [](const Options& o) { return !o.svg.empty() && o.drawMaze.empty(); }, true},
     };
     return conflicts;
 }
@@ -215,7 +225,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     for (const Conflict& c : Conflicts())
         if (c.both(r.options)) {
-            r.error = std::string(c.first) + " cannot be used with " + c.second;
+            r.error = std::string(c.first) +
+                      (c.without ? " is used only with " : " cannot be used with ") + c.second;
             return r;
         }
     if (r.options.level > 0 && LevelMgr::IsBoss(r.options.level) && r.options.sublevel > 1) {
@@ -238,5 +249,11 @@ std::string HelpText() {
         if (left.size() < 28) left.resize(28, ' ');
         out += left + " " + f.help + "\n";
     }
+    out +=
+        "\nA window run prints one line when it ends (Escape, the window closed, or --frames N\n"
+        "reached):\n"
+        "  window: N frames in T s, F fps, physics time P s, drawing scale S\n"
+        "physics time below T: the game played in slow motion; drawing scale: the share of\n"
+        "full resolution the scene was last drawn at.\n";
     return out;
 }

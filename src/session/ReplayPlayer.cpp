@@ -7,6 +7,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/Screen.h"
+#include "maze/BallPhysics.h"
 #include "session/BallsHash.h"
 #include "session/BuildId.h"
 #include "session/GameSession.h"
@@ -19,6 +20,9 @@ bool ReplayPlayer::Open(ReplayFile file, std::string& why) {
         why = "recorded by build '" + file.header.build + "', this is '" + BuildId() + "'";
         return false;
     }
+    // The build steps at one rate only; a header naming another is no run of it.
+    if (file.header.step != ball_physics::kFixedStep)
+        return why = "recorded at another step than this build's", false;
     ReplayRecord r;
     std::size_t pos = 0;
     bool ended = false;
