@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -45,7 +45,7 @@ int Fail(const std::string& line) {
 int GameWindow::Open(const Options& o, bool offscreen) {
     _options = o;
     _offscreen = offscreen;
-    const std::string sceneName = o.scene.empty() ? kSampleScene : o.scene;
+    const std::string sceneName = o.scene.empty() ? kGameSceneName : o.scene;
     if (!Scene::HasBuilder(sceneName)) return Fail("unknown scene: " + sceneName);
     WindowOptions wo;
     wo.width = o.width;
@@ -83,7 +83,7 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     } else if (!o.record.empty() || kAlwaysRecord) {
         StartRecording();
     }
-    if (sceneName == kSampleScene)
+    if (sceneName == kGameSceneName)
         _session.Start();
     else
         _session.scene().Load(sceneName);

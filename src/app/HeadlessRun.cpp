@@ -46,7 +46,7 @@ void PrintLevel(const LevelReport& r, double wallSeconds) {
 // (a restarted run resumes where it was); progress never moves back.
 void PlaceInRange(const Options& o) {
     const int stored = storage::StoredLevel();
-    if (stored < o.levelFrom) engine::Preferences::WriteInt(keys::Level, o.levelFrom);
+    if (stored < o.levelFrom) storage::StoreLevel(o.levelFrom);
 }
 
 // A replay of the run if one is asked for; written by Save when it ends.
@@ -136,7 +136,7 @@ int RunHeadlessGame(const Options& o) {
 }
 
 int RunOneMaze(const Options& o) {
-    engine::Preferences::WriteInt(keys::Level, o.level);
+    storage::StoreLevel(o.level);
     GameSession session;
     Recording recording(o, session);
     session.Start();

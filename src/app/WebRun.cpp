@@ -31,6 +31,7 @@
 #include "progression/ProgressPanelV2.h"
 #include "progression/SaveReplayButton.h"
 #include "progression/StartLevelButton.h"
+#include "storage/StoredValues.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void maze_autoplay(int on) { g_game->SetAutoplay
 
 // Stores an int as the game would (a test sets up a level this way, then reloads).
 extern "C" EMSCRIPTEN_KEEPALIVE void maze_write_int(const char* key, int value) {
-    engine::Preferences::WriteInt(key, value);
+    storage::StoreRawInt(key, value);
 }
 
 // The page's safe-area insets changed (CSS pixels): the interface keeps out

@@ -150,7 +150,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
         {"--show", "SCREEN[:LEVEL]",
          "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
-         "in memory, from a copy of --prefs's store if named (never written)",
+         "in memory, from a copy of --prefs's store if named (never written); "
+         "'list' prints the pictures of every screen",
          [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
         {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
          [](Options& o, const std::string& v) {

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/Fnv1a64.h"
 #include "game/LevelMgr.h"
 #include "storage/StoredValues.h"
 
@@ -21,12 +22,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 constexpr char kMagic[8] = {'M', 'A', 'Z', 'E', 'R', 'P', 'L', 'Y'};
-
-std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t n) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 1099511628211ull;
-    return h;
-}
 
 void PutU32(Bytes& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -211,7 +206,7 @@ Bytes ReplayFile::Encode() const {
     out.insert(out.end(), text.begin(), text.end());
     PutU32(out, static_cast<std::uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
-    const std::uint64_t sum = Fnv1a(out.data(), out.size());
+    const std::uint64_t sum = Fnv1a64::Of(out.data(), out.size());
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(sum >> (8 * i)));
     return out;
 }
@@ -220,13 +215,18 @@ std::optional<ReplayFile> ReplayFile::Decode(const Bytes& in, std::string& why) 
     if (in.size() < 24 || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0)
         return why = "not a replay file", std::nullopt;
     const std::uint32_t version = GetU32(in, 8);
+    if (version == 1)
+        return why = "replay format 1 (an older checksum), this build reads " +
+                     std::to_string(kVersion),
+               std::nullopt;
     if (version != kVersion)
         return why = "replay format " + std::to_string(version) + ", this build reads " +
                      std::to_string(kVersion),
                std::nullopt;
     std::uint64_t sum = 0;
     for (int i = 0; i < 8; ++i) sum |= static_cast<std::uint64_t>(in[in.size() - 8 + i]) << (8 * i);
-    if (sum != Fnv1a(in.data(), in.size() - 8)) return why = "damaged replay file", std::nullopt;
+    if (sum != Fnv1a64::Of(in.data(), in.size() - 8))
+        return why = "damaged replay file", std::nullopt;
     const std::size_t headerSize = GetU32(in, 12);
     const std::size_t bodyAt = 16 + headerSize + 4;
     if (bodyAt + 8 > in.size() || GetU32(in, 16 + headerSize) != in.size() - 8 - bodyAt)

@@ -28,7 +28,9 @@ struct ReplayHeader {
 
 class ReplayFile {
 public:
-    static constexpr std::uint32_t kVersion = 1;
+    // 2: the checksums became the published FNV-1a 64 (format 1 used another
+    // offset basis; its files are refused).
+    static constexpr std::uint32_t kVersion = 2;
 
     ReplayHeader header;
     std::vector<std::uint8_t> body;

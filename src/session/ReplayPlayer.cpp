@@ -12,6 +12,7 @@
 #include "session/BuildId.h"
 #include "session/GameSession.h"
 #include "session/ReplayRecord.h"
+#include "storage/StoredValues.h"
 
 using Type = ReplayRecord::Type;
 
@@ -41,11 +42,7 @@ bool ReplayPlayer::Open(ReplayFile file, std::string& why) {
 void ReplayPlayer::ApplyHeader() const {
     const ReplayHeader& h = _file.header;
     engine::Preferences::Open(":memory:");
-    {
-        engine::Preferences::Transaction together;
-        for (const auto& [k, v] : h.ints) engine::Preferences::WriteInt(k, v);
-        for (const auto& [k, v] : h.texts) engine::Preferences::WriteText(k, v);
-    }
+    storage::RestoreEntries(h.ints, h.texts);
     engine::PublisherService::SetLaunchCohort(h.cohort);
     engine::PublisherSettings settings;
     settings.adsReady = h.adsReady;

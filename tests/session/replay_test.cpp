@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessRun.h"
 #include "autoplay/Autopilot.h"
+#include "common/Fnv1a64.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "game/GameSystem.h"
+#include "game/LevelMgr.h"
 #include "session/BallsHash.h"
 #include "session/BuildId.h"
 #include "session/GameSession.h"
@@ -116,7 +119,9 @@ struct Played {
     std::string report;
 };
 
-Played Play(ReplayFile file) {
+// `meddle` runs before each played frame: a stand-in for a build that plays
+// differently from the one that recorded.
+Played Play(ReplayFile file, const std::function<void(GameSession&, int frame)>& meddle = {}) {
     ReplayPlayer player;
     std::string why;
     Played p;
@@ -127,7 +132,10 @@ Played Play(ReplayFile file) {
     GameSession session;
     player.PrepareSession(session);
     session.Start();
-    while (const std::optional<float> dt = player.BeforeFrame(session)) {
+    for (int frame = 0;; ++frame) {
+        const std::optional<float> dt = player.BeforeFrame(session);
+        if (!dt) break;
+        if (meddle) meddle(session, frame);
         session.Frame(*dt);
         if (!player.AfterFrame(session)) break;
     }
@@ -166,12 +174,15 @@ TEST(ReplayFile, DamagedTruncatedForeignAndOtherVersionFilesAreRefusedInOneLine)
     truncated.resize(good.size() - 3);
     auto version = good;
     version[8] = 9;
+    auto older = good;
+    older[8] = 1;
     const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
     EXPECT_EQ(Refusal(good), "");
     EXPECT_EQ(Refusal(flipped), "damaged replay file");
     EXPECT_EQ(Refusal(truncated), "damaged replay file");
     EXPECT_EQ(Refusal(text), "not a replay file");
-    EXPECT_EQ(Refusal(version), "replay format 9, this build reads 1");
+    EXPECT_EQ(Refusal(version), "replay format 9, this build reads 2");
+    EXPECT_EQ(Refusal(older), "replay format 1 (an older checksum), this build reads 2");
 
     ReplayFile other = SampleFile();
     other.header.build = "0123456789ab wasm32 clang bullet 324";
@@ -180,6 +191,24 @@ TEST(ReplayFile, DamagedTruncatedForeignAndOtherVersionFilesAreRefusedInOneLine)
     EXPECT_EQ(p.report.find('\n'), std::string::npos);
     EXPECT_NE(p.report.find("recorded by build '0123456789ab wasm32"), std::string::npos)
         << p.report;
+}
+
+// The trailer as docs/replay.md describes it, checked by a reader who has
+// only that page: FNV-1a 64 with its published constants, little-endian.
+TEST(ReplayFile, TrailerIsThePlainFnv1a64OfEveryByteBefore) {
+    auto pageHash = [](const std::vector<std::uint8_t>& bytes, std::size_t n) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        return h;
+    };
+    EXPECT_EQ(pageHash({'a'}, 1), 0xaf63dc4c8601ec8cull);  // the published test vector
+    const std::vector<std::uint8_t> bytes = SampleFile().Encode();
+    ASSERT_GT(bytes.size(), 8u);
+    std::uint64_t trailer = 0;
+    for (int i = 0; i < 8; ++i)
+        trailer |= static_cast<std::uint64_t>(bytes[bytes.size() - 8 + i]) << (8 * i);
+    EXPECT_EQ(trailer, pageHash(bytes, bytes.size() - 8));
+    EXPECT_EQ(bytes[8], 2);
 }
 
 namespace {
@@ -193,8 +222,7 @@ std::vector<std::uint8_t> WithHeaderText(const ReplayFile& f, const std::string&
     out.insert(out.begin() + 16, text.begin(), text.end());
     for (int i = 0; i < 4; ++i) out[12 + i] = static_cast<std::uint8_t>(text.size() >> (8 * i));
     out.resize(out.size() - 8);
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::uint8_t b : out) h = (h ^ b) * 1099511628211ull;
+    const std::uint64_t h = Fnv1a64::Of(out.data(), out.size());
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
     return out;
 }
@@ -351,6 +379,17 @@ TEST(Replay, ASessionWithHitchesPlaysBackToTheSameBallsAndAChangedTurnIsCaught) 
     const Played off = Play(changed);
     EXPECT_TRUE(off.diverged);
     EXPECT_NE(off.report.find("diverges at checkpoint"), std::string::npos) << off.report;
+}
+
+// The balls alone do not make two runs the same: a score that parts (a rule
+// of scoring changed, the balls untouched) is a divergence too.
+TEST(Replay, AScoreThatPartsWhileTheBallsAgreeIsCaught) {
+    const ReplayFile recorded = RecordSession(3);
+    const Played off = Play(recorded, [](GameSession& s, int frame) {
+        if (frame == 30) s.levelMgr()->AddScore(1);
+    });
+    EXPECT_TRUE(off.diverged) << off.report;
+    EXPECT_NE(off.report.find("diverges at checkpoint 1 "), std::string::npos) << off.report;
 }
 
 TEST(Replay, AMinuteOfFingerPlayAtAnUnevenFrameRateIsWellUnder100kB) {

@@ -21,13 +21,35 @@
 // since a carried body's velocity turns with its frame). A turn then moves
 // nothing in Bullet; only what is not riding on the frame (other bodies,
 // static colliders outside it) is placed anew. Poses and velocities seen
-// through the engine stay in world space. Off by default: on the boss maze
-// it steps 500 turning balls in about 0.85 of the time (0.7 at the 95th
-// percentile), and with Bullet's deferred broadphase pairing the game's boss
-// frame took 0.87 of the time; but over the sweep of levels 1-200 the two
-// together drained slower than today's design (532 mazes played by both:
-// boss median 165 s against 141 s, 13 never drained against 10, 350 within
-// 60 s against 357) for fewer leaks (29 against 44).
+// through the engine stay in world space.
+//
+// The step's settings, measured on the game's boss frame (FrameCpu/Boss/500:
+// level 20, 500 balls turning; alternated runs on one core) and on play (the
+// sweep of levels 1-200, 580 mazes, against a placebo run with gravity x
+// 1.000001, which changes every outcome by chance and nothing else).
+// Together they take the frame to 0.56 of the tree broadphase's in world
+// space, with 10 solver passes and the general convex test; leaving one out
+// costs, against the four:
+// - simulating in the maze's frame: a turn moves no wall in Bullet. In world
+//   space the sweep below re-sorts every wall at every turn: 2 x the step.
+// - sweep-and-prune broadphase: a ball moves a little each step, so its
+//   sorted ends move a little; the tree re-paired every moved ball at once
+//   (1.19 x, even with its deferred pairing). It keeps its ray accelerator:
+//   swept collision asks the broadphase what lies along each fast ball's
+//   path, and without one every swept ball tests every object: 0.87 x on
+//   the boss frame but 2.9 x on a maze whose balls pour out fast (113:2).
+// - Bullet's exact sphere-box test for ball-wall pairs, registered both ways,
+//   not the general convex one: 1.31 x.
+// - kSolverIterations: 1.13 x.
+// Play with all four: 565 mazes drained within 300 s, 409 of the 540
+// non-boss within 60 s, 42 leaks; its placebos 566, 407, 43 and 566, 411,
+// 36; the previous design 569, 385, 52 and its placebo 566, 383, 49 (the
+// drains within 300 s move by 3 by chance). Without the sphere-box test
+// 571, 406, 42 and its placebo 566, 399, 51; with 10 solver passes 564,
+// 384, 26; the tree with deferred pairing instead of the sweep 564, 407, 45.
+// A change of frame (the balls leave a maze, the next maze takes them)
+// re-sorts every ball at once: one step of about 11 ms on the boss, against
+// 3 ms at most before.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -75,7 +97,14 @@ public:
     float maxCarriedSpeed = 0;
     // Simulate in the carrying body's frame when the two settings above allow
     // it (off: every body in world coordinates, carried step by step).
-    bool simulateInFrame = false;
+    bool simulateInFrame = true;
+    // Constraint solver passes a step (Bullet's default is 10). Balls lie in
+    // loose piles and need no stiff stacking: with 10 the sweep drained 384
+    // non-boss mazes within 60 s (407 to 411 with 5), for 26 leaks (36 to 43).
+    static constexpr int kSolverIterations = 5;
+    // Bullet objects at once (the sweep's handles are allocated up front):
+    // more than every collider and body of the game's biggest level.
+    static constexpr int kMaxObjects = 16384;
 
     void Step(float dt) override;
 
