@@ -103,7 +103,7 @@ TEST(GameWindow, ASmallerSceneFillsTheWholeFrame) {
 TEST(GameWindow, MultisamplesOnlyWhereTheEdgesNeedIt) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Preferences::Open(":memory:");
-    RegisterSampleScene();
+    RegisterGameScene();
     const struct {
         float share;
         int windowWidth;  // of the frame's 540
