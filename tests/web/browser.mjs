@@ -120,14 +120,21 @@ export async function answerConsent(page) {
 // button, as a player's finger would.
 export async function mapAtRest(page, what, ok = () => true, timeoutMs = 30000) {
   await waitFor(page, `${what}: the game is on`, (v) => v.state !== 'none', timeoutMs);
-  await answerConsent(page);
+  // The card comes up once the publisher answers, which on a loaded machine
+  // can be after the map shows: answer it whenever it is up.
+  const end = Date.now() + timeoutMs;
   let last = null;
-  return waitFor(page, what, (v) => {
+  for (;;) {
+    if (await answerConsent(page)) last = null;
+    const left = Math.max(100, end - Date.now());
+    const v = await state(page);
     const still = v.state === 'map' && !v.consent && v.start[0] >= 0 && ok(v) && last !== null &&
       last[0] === v.start[0] && last[1] === v.start[1];
-    last = v.start;
-    return still;
-  }, timeoutMs);
+    if (still) return v;
+    last = v.consent ? null : v.start;
+    if (Date.now() > end) assert.fail(`${what}: still ${JSON.stringify(v)}`);
+    await page.waitForTimeout(Math.min(100, left));
+  }
 }
 
 // Frame pixels (y up) to CSS pixels of the page, through the letterbox the
