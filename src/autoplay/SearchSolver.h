@@ -22,6 +22,8 @@ public:
         std::function<bool(float delta)> step;
         // Whether the run was asked to stop.
         std::function<bool()> stopping;
+        // Balls that went through a wall so far (the leak watch's count).
+        std::function<int()> leaks;
     };
     // `jobs`: copies that may run at once.
     SearchSolver(Game game, int jobs) : _game(std::move(game)), _jobs(jobs < 1 ? 1 : jobs) {}
@@ -45,11 +47,17 @@ private:
         int pid = -1, fd = -1;
         size_t candidate = 0;
     };
+    // What a copy reports: its score, and how many frames it played.
+    struct Outcome {
+        float score;
+        int frames;
+    };
     void Decide(const Maze& maze, float dt);
     std::vector<float> ScoreAll(const Maze& maze, float dt, float horizon);
     bool Launch(const Maze& maze, float dt, float horizon, size_t candidate, Copy& copy);
     [[noreturn]] void PlayAhead(const Maze& maze, float dt, float horizon, size_t candidate,
                                 int fd);
+    Outcome Play(const Maze& maze, float dt, float horizon, size_t candidate);
     float DeltaFor(const Candidate& c, int frame, const Maze& maze, float dt);
     void StopAll(std::vector<Copy>& copies);
 
@@ -68,4 +76,7 @@ private:
     float _lastBest = -1e30f;  // the best score the last decision foresaw
     bool _lookFar = false;
     int _decisions = 0;
+    // Frames to the soonest drain a copy of this decision has found: a copy
+    // that gets that far undrained can no longer win and stops.
+    int _soonestDrain = 0;
 };
