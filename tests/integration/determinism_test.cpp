@@ -65,7 +65,7 @@ uint64_t PlayAndHash(int level, int subLevel, float seconds) {
 // When a deliberate change moves the balls (physics settings, the solver, the
 // scene), run this test with MAZE_PRINT_HASHES=1 and paste the printed value.
 TEST(Determinism, TheSameMazePlayedTwiceEndsWithEveryBallInTheSamePlace) {
-    constexpr uint64_t kPinned = 0xc611aadf6e123416ull;
+    constexpr uint64_t kPinned = 0xf98a5a1b83063aa3ull;
     const uint64_t first = PlayAndHash(11, 0, 30);
     const uint64_t second = PlayAndHash(11, 0, 30);
     if (std::getenv("MAZE_PRINT_HASHES"))

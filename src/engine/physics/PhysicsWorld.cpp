@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -70,16 +71,36 @@ Vec3 RotationRate(Quat q, float dt) {
 }
 }  // namespace
 
+// The sweep's bounds: a maze's frame turns with it, so a ball falling to the
+// pool's floor (1000 below, then taken back) may be anywhere within that
+// distance of the maze, and the mazes of a level hang 70 apart below it.
+constexpr float kSweepHalfExtent = 2000;
+
 struct BulletParts {
+    BulletParts();
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    // Ball against wall: the exact closest point of a sphere and a box
+    // instead of the general convex test.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    bt32BitAxisSweep3 broadphase{btVector3(-kSweepHalfExtent, -kSweepHalfExtent, -kSweepHalfExtent),
+                                 btVector3(kSweepHalfExtent, kSweepHalfExtent, kSweepHalfExtent),
+                                 PhysicsWorld::kMaxObjects};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     // Shapes replaced or orphaned this step; Bullet may still point at them
     // until the bodies are rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
 };
+
+BulletParts::BulletParts() {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    world.getSolverInfo().m_numIterations = PhysicsWorld::kSolverIterations;
+}
 
 PhysicsWorld::PhysicsWorld()
     : _bt(std::make_unique<BulletParts>()),

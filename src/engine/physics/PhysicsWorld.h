@@ -21,13 +21,23 @@
 // since a carried body's velocity turns with its frame). A turn then moves
 // nothing in Bullet; only what is not riding on the frame (other bodies,
 // static colliders outside it) is placed anew. Poses and velocities seen
-// through the engine stay in world space. Off by default: on the boss maze
-// it steps 500 turning balls in about 0.85 of the time (0.7 at the 95th
-// percentile), and with Bullet's deferred broadphase pairing the game's boss
-// frame took 0.87 of the time; but over the sweep of levels 1-200 the two
-// together drained slower than today's design (532 mazes played by both:
-// boss median 165 s against 141 s, 13 never drained against 10, 350 within
-// 60 s against 357) for fewer leaks (29 against 44).
+// through the engine stay in world space.
+//
+// The settings of the step, each measured on the game's boss frame (level
+// 20, 500 balls turning; a ratio to the step without it, alternated runs on
+// one core) and on play (sweeps of the levels against a placebo run, gravity
+// x 1.000001, which shows how far outcomes move by chance):
+// - simulating in the maze's frame: a turn re-places no wall; 0.75 of the
+//   frame on its own.
+// - sweep-and-prune broadphase: a ball moves a little each step, so its
+//   sorted ends move a little; the tree broadphase re-paired every moved
+//   ball at once. It must keep its ray accelerator: swept collision asks
+//   the broadphase for what lies along each fast ball's path, and without
+//   one every swept ball tested every object (2.8 x the CPU per game second).
+// - Bullet's exact sphere-box test for ball-wall pairs (registered both
+//   ways), not the general convex one: 0.92.
+// - kSolverIterations: 0.92.
+// Together 0.56 of the frame.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -75,7 +85,14 @@ public:
     float maxCarriedSpeed = 0;
     // Simulate in the carrying body's frame when the two settings above allow
     // it (off: every body in world coordinates, carried step by step).
-    bool simulateInFrame = false;
+    bool simulateInFrame = true;
+    // Constraint solver passes a step (Bullet's default is 10). Balls rest on
+    // walls and on each other in loose piles; half the passes left play
+    // unchanged against the placebo.
+    static constexpr int kSolverIterations = 5;
+    // Bullet objects at once (the sweep's handles are allocated up front):
+    // more than every collider and body of the game's biggest level.
+    static constexpr int kMaxObjects = 16384;
 
     void Step(float dt) override;
 
