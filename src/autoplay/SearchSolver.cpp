@@ -88,7 +88,7 @@ float SearchSolver::DeltaFor(const Candidate& c, int frame, const Maze& maze, fl
     // with a true picture of how the balls move.
     const float realtime = _realtime.NextDelta(maze, dt);
     if (c.realtime || frame >= _planFrames) return realtime;
-    return DeltaToward(_anchor + c.offset + c.spin * dt * static_cast<float>(frame + 1), maze);
+    return DeltaToward(PlanGoal(_anchor, c.offset, c.spin, frame, dt), maze);
 }
 
 // A copy's play: the candidate, then the real-time solver. A ball through a

@@ -36,6 +36,14 @@ public:
     // way out (all of them and the last few) and the share already out.
     float Score(const Maze& maze) const;
     int decisions() const { return _decisions; }
+    // The candidate the last decision took (0: the real-time solver's own).
+    size_t chosen() const { return _chosen; }
+    // Whether the next decision looks further ahead than usual.
+    bool lookingFar() const { return _lookFar; }
+    // Where a plan of `offset` and `spin` leads the maze at a frame of it.
+    static float PlanGoal(float anchor, float offset, float spin, int frame, float dt) {
+        return anchor + offset + spin * dt * static_cast<float>(frame + 1);
+    }
 
 private:
     struct Candidate {
