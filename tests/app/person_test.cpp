@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/HeadlessRun.h"
+#include "autoplay/MazeSolver.h"
 #include "autoplay/ScreenView.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -26,6 +27,8 @@
 #include "engine/ui/RectTransform.h"
 #include "maze/Maze.h"
 #include "session/GameSession.h"
+#include "session/Options.h"
+#include "session/SolverRegistry.h"
 #include "storage/PrefKeys.h"
 
 using engine::Vec2;
@@ -221,4 +224,30 @@ TEST(ScreenView, ABallHiddenByWhatIsDrawnOverItIsNotSeen) {
     const Look blocked = view.See(1);
     EXPECT_EQ(count(blocked, right), 0);
     EXPECT_EQ(count(blocked, left), count(open, left));
+}
+
+// Every name --solver takes makes a solver, and the person's limits reach a
+// sweep's workers as the flags that set them.
+TEST(SolverRegistry, EveryNameMakesASolverAndThePersonsLimitsTravel) {
+    EXPECT_TRUE(EverySolverIsMade());
+    for (const SolverInfo& s : Solvers()) {
+        SCOPED_TRACE(s.name);
+        const ParseResult r = ParseOptions({"--sweep", "1-2", "--solver", s.name});
+        EXPECT_EQ(r.error, "");
+    }
+    EXPECT_NE(ParseOptions({"--solver", "nobody"}).error, "");
+    EXPECT_NE(ParseOptions({"--solver", "person"}).error, "") << "one maze or a sweep";
+    const ParseResult r =
+        ParseOptions({"--level", "4", "--solver", "person", "--reaction", "0.4", "--finger-speed",
+                      "360", "--lifts", "2-5", "--lift-seed", "3"});
+    ASSERT_EQ(r.error, "");
+    const ParseResult again = ParseOptions(PersonArgs(r.options));
+    ASSERT_EQ(again.error, "");
+    EXPECT_FLOAT_EQ(again.options.person.reaction, 0.4f);
+    EXPECT_FLOAT_EQ(again.options.person.fingerSpeed, 360);
+    EXPECT_FLOAT_EQ(again.options.person.liftFrom, 2);
+    EXPECT_FLOAT_EQ(again.options.person.liftTo, 5);
+    EXPECT_EQ(again.options.person.seed, 3);
+    for (const char* bad : {"5-2", "0-3", "x"})
+        EXPECT_NE(ParseOptions({"--lifts", bad}).error, "") << bad;
 }
