@@ -48,7 +48,7 @@ public:
     }
     bool PlayFrame(float dt) override {
         const double now = _run.session.clock().time();
-        _person.See(_view.See(now));
+        if (_person.WantsLook(now, dt)) _person.See(_view.See(now));
         const std::optional<engine::Vec2> finger = _person.Finger(now + dt, dt);
         if (finger && !_down)
             engine::Input::FingerDown(kFinger, *finger);

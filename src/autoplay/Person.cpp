@@ -29,6 +29,13 @@ void Person::See(const Look& look) {
     _looks.push_back(look);
 }
 
+bool Person::WantsLook(double now, float dt) const {
+    // The moments it makes up its mind in [now, now + dt) shifted by its reaction.
+    const double from = (now + _limits.reaction) / kThink;
+    const double k = std::ceil(from - 1e-9);
+    return k * kThink < now + _limits.reaction + dt - 1e-9;
+}
+
 void Person::Think(double now) {
     // The latest look at least a reaction old: what it has taken in by now.
     const Look* use = nullptr;
@@ -59,9 +66,9 @@ Vec2 Person::Point() const {
 
 std::optional<Vec2> Person::Finger(double now, float dt) {
     if (!_started) return std::nullopt;
-    if (now >= _nextThink) {
-        Think(now);
-        _nextThink = now + kThink;
+    while (_nextThink <= now + 1e-9) {
+        Think(_nextThink);
+        _nextThink += kThink;
     }
     if (!_planned) return std::nullopt;
     const float goal = _plan.Goal(dt);

@@ -22,6 +22,10 @@ public:
     void Start(const CorridorMap& walls);
     // What the screen shows now.
     void See(const Look& look);
+    // Whether a look at `now` is one it will act on: it makes up its mind
+    // at fixed moments, each on what it saw a reaction before (looks in
+    // between change nothing, and cost the game a drawing of its view).
+    bool WantsLook(double now, float dt) const;
     // Where its finger touches the screen for the frame of dt seconds that
     // ends at game time `now`; nothing while the finger is up.
     std::optional<engine::Vec2> Finger(double now, float dt);
