@@ -41,6 +41,12 @@
     fill.style.width = Math.round(Math.min(1, share) * 100) + '%';
     if (text) status.textContent = text;
   };
+  // Past the download the card says what comes next; the bar's glint (a
+  // compositor animation) shows that it is still at work.
+  var setStep = function (text) {
+    setProgress(1, text);
+    document.getElementById('bar').classList.add('busy');
+  };
   var fail = function (what) {
     status.textContent = 'The game could not start: ' + what;
     console.error('mazegame: ' + what);
@@ -56,7 +62,7 @@
     var body = new ReadableStream({
       pull: function (out) {
         return reader.read().then(function (r) {
-          if (r.done) { out.close(); return; }
+          if (r.done) { setStep('Compiling the game…'); out.close(); return; }
           got += r.value.length;
           setProgress(got / total, 'Loading… ' + Math.round((100 * got) / total) + ' %');
           out.enqueue(r.value);
@@ -74,6 +80,7 @@
   var whenFree = served ? painted : Promise.resolve();
   var compiled = whenFree.then(function () { return fetched('mazegame.wasm'); }).then(function (response) {
     // From the cache there is no download to count.
+    if (served) setStep('Compiling the game…');
     var body = served ? response : counted(response);
     if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(body);
     return body.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
@@ -88,21 +95,27 @@
     canvas: canvas,
     instantiateWasm: function (imports, receive) {
       compiled.then(function (module) {
-        setProgress(1, 'Starting…');
-        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        setStep('Starting the game…');
+        // One paint for the new words before the start-up holds the page.
+        return new Promise(function (done) {
+          requestAnimationFrame(function () { setTimeout(done, 0); });
+        }).then(function () {
+          return WebAssembly.instantiate(module, imports);
+        }).then(function (instance) { receive(instance, module); });
       }).catch(function (e) { fail(String(e)); });
       return {};
     },
     setStatus: function () {},
     onGameReady: function () {
       ready = true;
-      loading.style.display = 'none';
       window.mazeReadyMs = performance.now();
       followPage();
       tellSafeArea();
       lastingStorage(false);
       Promise.all(kept).then(registerWorker);
     },
+    // Until the game's first picture the card stays: no empty canvas between.
+    onFirstFrame: function () { loading.style.display = 'none'; },
     onPlayBegun: function () { lastingStorage(true); },
     onAbort: function (what) { fail(String(what)); },
     printErr: function (text) { console.warn(text); },

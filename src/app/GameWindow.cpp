@@ -184,12 +184,16 @@ void GameWindow::Step(float dt, bool draw) {
         if (_recorder) _recorder->AfterFrame();
     }
     FollowTextInput();
-    if (draw) Draw();
+    // A scene loaded since the last step (start-up, a reload) is as its
+    // builder left it, every screen on at once: shown as it is, it would
+    // flash before the step that starts it. The frame before stays up.
+    if (draw && _session.scene().begun()) Draw();
 }
 
 void GameWindow::Draw() {
     _renderer.Render(_session.scene(), _target.width(), _target.height(), _target.framebuffer(),
                      SceneTarget());
+    ++_drawnFrames;
 }
 
 int GameWindow::Close() {
@@ -229,8 +233,9 @@ bool GameWindow::Frame() {
     _lastTicks = now;
     const int fps = scene().targetFrameRate;
     _drawScale.Frame(dt, 1.0f / static_cast<float>(fps > 0 ? fps : 60));
+    const int drawn = _drawnFrames;
     Step(dt, true);
-    _window.Present(_target);
+    if (_drawnFrames != drawn) _window.Present(_target);
     ++_frames;
     if (_options.frames >= 0 && _frames >= _options.frames) return false;
     return !Input::quitRequested() && !replayOver();

@@ -63,6 +63,8 @@ public:
     engine::Window& window() { return _window; }
     // Share of the full resolution the 3D scene was last drawn at.
     float drawShare() const { return _drawScale.share(); }
+    // Frames drawn so far (a frame whose scene had not begun is not drawn).
+    int drawnFrames() const { return _drawnFrames; }
 
 private:
     void PumpEvents();
@@ -93,4 +95,5 @@ private:
     int _askedWidth = 0, _askedHeight = 0;  // SetFrameSize; 0: follow the window
     std::uint64_t _lastTicks = 0;
     int _frames = 0;
+    int _drawnFrames = 0;
 };

@@ -13,8 +13,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/PublisherService.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/StorageDurability.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -24,6 +26,9 @@
 #include "game/LevelMgr.h"
 #include "game/TouchListener.h"
 #include "maze/Maze.h"
+#include "progression/MapComponent.h"
+#include "progression/MapFeature.h"
+#include "progression/ProgressPanelV2.h"
 #include "progression/SaveReplayButton.h"
 #include "progression/StartLevelButton.h"
 
@@ -84,7 +89,11 @@ void OneFrame() {
     // The page has no quit: Escape and the window's close only end a desktop
     // run. Only a frame count given as a flag ends the loop.
     ApplySafeArea();
+    const int drawn = g_game->drawnFrames();
     const bool more = g_game->Frame();
+    // The loading card stays until there is a picture to show in its place.
+    if (drawn == 0 && g_game->drawnFrames() > 0)
+        EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
     engine::Audio::Feed();
     TellPageAboutTextField();
     TellPageWhenPlayBegins();
@@ -114,6 +123,36 @@ engine::Vec2 StartButtonPoint() {
     if (!start) return {-1, -1};
     auto* rt = start->gameObject()->GetComponent<engine::RectTransform>();
     return rt ? rt->LocalToScreen(rt->rect().center()) : engine::Vec2(-1, -1);
+}
+
+// The current level's node on the map: centre and plate radius in
+// framebuffer pixels (y up), or (-1, -1, 0) when the map is closed.
+engine::Vec3 MapNodeCircle() {
+    auto* map = g_game->scene().FindObjectOfType<MapFeature>();
+    const int index = map && map->isActive() ? map->cur() - map->from() : -1;
+    engine::SceneObject* cam = g_game->scene().FindWithTag("MainCamera");
+    if (index < 0 || index >= static_cast<int>(map->parts.size()) || !cam) return {-1, -1, 0};
+    const MapComponent* node = map->parts[static_cast<size_t>(index)];
+    const auto* camera = cam->GetComponent<engine::Camera>();
+    const engine::Vec2 screen(engine::Screen::width(), engine::Screen::height());
+    const engine::Vec3 at = node->transform()->position();
+    const float plate =
+        0.66f *
+        (node->unlockedBackground ? node->unlockedBackground->transform()->localScale().x : 1.0f);
+    const engine::Vec3 c = camera->WorldToScreenPoint(at, screen);
+    const engine::Vec3 edge = camera->WorldToScreenPoint(at - engine::Vec3(0, plate, 0), screen);
+    return {c.x, c.y, c.y - edge.y};
+}
+
+// Checkpoints of the progress bar that show their tick.
+int TickedCheckpoints(const LevelMgr* levels) {
+    const auto* panel =
+        levels ? dynamic_cast<const ProgressPanelV2*>(levels->progressPanelV2) : nullptr;
+    int ticked = 0;
+    if (panel)
+        for (const LevelCheckpoint* cp : panel->levelCheckpoints)
+            ticked += cp->checkIcon && cp->checkIcon->gameObject()->activeInHierarchy();
+    return ticked;
 }
 
 // The session's recording so far, offered to the player as a file.
@@ -172,12 +211,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
     LevelMgr* levels = s.levelMgr();
     const Maze* maze = mgr ? mgr->CurrentMaze() : nullptr;
     const engine::Vec2 start = StartButtonPoint();
+    const engine::Vec3 node = MapNodeCircle();
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(g_game->window().sdl(), &ww, &wh);
     SDL_GL_GetDrawableSize(g_game->window().sdl(), &dw, &dh);
     const engine::InputField* field = engine::InputField::focused();
     const TouchListener* touch = g_game->scene().FindObjectOfType<TouchListener>();
-    char buf[800];
+    char buf[900];
     std::snprintf(
         buf, sizeof buf,
         "{\"state\":\"%s\",\"level\":%d,\"bestScore\":%lld,\"score\":%lld,"
@@ -185,7 +225,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
         "\"start\":[%.1f,%.1f],\"size\":[%d,%d],\"window\":[%d,%d],"
         "\"drawable\":[%d,%d],\"time\":%.3f,\"frames\":%llu,\"running\":%s,"
         "\"textField\":%s,\"maze\":%d,\"inTransition\":%s,\"touches\":%d,"
-        "\"dragging\":%s,\"ready\":%s,\"drawScale\":%.3f,\"fixedTime\":%.3f}",
+        "\"dragging\":%s,\"ready\":%s,\"drawScale\":%.3f,\"fixedTime\":%.3f,"
+        "\"drawn\":%d,\"node\":[%.1f,%.1f,%.1f],\"consent\":%s,\"ticked\":%d}",
         system ? StateName(system->GetGameState()) : "none", levels ? levels->GetLevel() : 0,
         levels ? static_cast<long long>(levels->GetBestScore()) : 0LL,
         levels ? static_cast<long long>(levels->GetScore()) : 0LL,
@@ -196,7 +237,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* maze_state() {
         mgr && mgr->isInTransition() ? "true" : "false", engine::Input::touchCount(),
         touch && touch->isTouchDown() ? "true" : "false",
         touch && touch->ready() ? "true" : "false", g_game->drawShare(),
-        g_game->clock().fixedTime());
+        g_game->clock().fixedTime(), g_game->drawnFrames(), node.x, node.y, node.z,
+        engine::PublisherService::Overlays().privacyBanner ? "true" : "false",
+        TickedCheckpoints(levels));
     g_state = buf;
     return g_state.c_str();
 }

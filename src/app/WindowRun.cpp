@@ -66,16 +66,14 @@ int RunWindow(const Options& o, ReplayPlayer* replay) {
         Pace(start, app->scene().targetFrameRate);
         Hitch(o.hitches, random);
     }
-    // A counted run says how it went: frame rate, and the physics' time
-    // against real time (below it, the game plays in slow motion).
-    if (o.frames >= 0) {
-        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - begin) /
-                            static_cast<double>(SDL_GetPerformanceFrequency());
-        std::printf(
-            "window: %d frames in %.1f s, %.1f fps, physics time %.1f s, drawing scale %.2f\n",
-            frames, wall, frames / std::max(wall, 1e-9), app->clock().fixedTime(),
-            app->drawShare());
-    }
+    // Every window run says how it went when it ends: frame rate, and the
+    // physics' time against real time (below it, the game played in slow
+    // motion).
+    const double wall = static_cast<double>(SDL_GetPerformanceCounter() - begin) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    std::printf("window: %d frames in %.1f s, %.1f fps, physics time %.1f s, drawing scale %.2f\n",
+                frames, wall, frames / std::max(wall, 1e-9), app->clock().fixedTime(),
+                app->drawShare());
     if (int status = app->Close()) return status;
     return StopRequested() ? 128 + StopRequested() : 0;
 }

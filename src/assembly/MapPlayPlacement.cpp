@@ -22,5 +22,7 @@ void MapPlayPlacement::LateUpdate() {
     for (const engine::Transform* t = transform(); t; t = t->parent())
         if (auto* c = t->gameObject()->GetComponent<engine::Canvas>())
             scale = c->ScaleFactor(screen);
-    transform()->SetLocalPosition({p.x / scale, p.y / scale, 0});
+    // The canvas starts at the safe area's corner, not the screen's.
+    const engine::Vec2 corner = engine::Canvas::SafeArea(screen).min;
+    transform()->SetLocalPosition({(p.x - corner.x) / scale, (p.y - corner.y) / scale, 0});
 }

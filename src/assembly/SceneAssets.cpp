@@ -139,6 +139,8 @@ SceneAssets SceneAssets::Make() {
     a.keeperColumn = kit::Lit("Column", kit::Hex(0xE8E8F0), 0.4f);
     a.platform = kit::Lit("Platform", kit::Hex(0xDADDE8), 0.2f);
     a.backdrop = kit::Unlit("Backdrop", kit::Hex(0x949DFF));
+    // Where the background light falls on it (the renderer's second light).
+    a.backdrop->SetFloat("_Sheen", 1);
     a.skybox = std::make_shared<engine::Material>();
     a.skybox->name = "Sky";
     a.skybox->shader = "sky";

@@ -194,10 +194,12 @@ void BuildSettingsPanel(engine::Scene& s, GameInterface& ui, const MetaWiring& w
 
 void BuildScenery(engine::Scene& s, const SceneAssets& a, const MetaWiring& w) {
     // The sweep turns a light of its own: on the main light it would undo the
-    // angle each style sets every frame. The renderer lights with the first
-    // light of the scene, the main one.
+    // angle each style sets. The renderer takes it as its second light, made
+    // after the main one: on the whole scene, and as a glow on the backdrop.
     SceneObject* sweep = kit::Object(s, "Background Light");
-    sweep->AddComponent<engine::Light>()->intensity = 0.35f;
+    auto* sweepLight = sweep->AddComponent<engine::Light>();
+    sweepLight->intensity = 0.35f;
+    sweepLight->shadows = false;
     sweep->AddComponent<BackgroundLight>();
     SceneObject* holder = s.CreateObject("Clouds");
     holder->SetActive(false);

@@ -114,6 +114,7 @@ void GameMgr::Init(bool isContinue) {
     _cameraOffset = shape.cameraOffset;
     _subLevelsOffset = shape.subLevelsOffset;
     _keeperOffset = shape.keeperOffset;
+    _endingOffset = Vec3(0);
     scene().renderSettings.shadowDistance = shape.isBoss ? 200.0f : 100.0f;
     if (shape.isBoss && uiMgr) uiMgr->ShowBossLevelLabel();
     levelMgr->Init(_subLevelsCnt);
@@ -166,6 +167,7 @@ void GameMgr::ResumeAt(const SubLevelResume& at) {
             extra = {0, 0, levelMgr->IsBossLevel() ? -30.0f : -50.0f};
         if (extra != Vec3(0)) scene().renderSettings.shadowDistance = 200;
     }
+    _endingOffset = extra;
     PlaceCamera(extra);
 }
 
@@ -196,8 +198,9 @@ void GameMgr::AssignEnding() {
 }
 
 void GameMgr::Resume() {
-    PlaceCamera(Vec3(0));
+    PlaceCamera(_endingOffset);
     InitBackColors();
+    if (_endingOffset != Vec3(0)) scene().renderSettings.shadowDistance = 200;
     if (levelMgr->IsBossLevel() && uiMgr) uiMgr->ShowBossLevelLabel();
     _isActive = true;
 }

@@ -102,6 +102,9 @@ private:
     int _subLevelsCnt = LevelShape{}.subLevelsCnt;
     float _subLevelsOffset = LevelShape{}.subLevelsOffset;
     engine::Vec3 _cameraOffset = LevelShape{}.cameraOffset;
+    // The ending's extra camera offset once the last sub-level is reached:
+    // it stays for the rest of the level, through the map and a reload.
+    engine::Vec3 _endingOffset{0};
     float _keeperOffset = LevelShape{}.keeperOffset;
     float _timeToSkip = 10;
     // Counts the sub-levels started: a skip reward belongs to the one it was

@@ -116,6 +116,7 @@ engine::Sequence GameMgr::SubLevelTransition() {
     finished->TurnCollider(true);
     for (Ball* b : carried) b->ForceRemove();
     _curMaze += 1;
+    _endingOffset = extra;
     PlaceCamera(extra);
     if (keeper) {
         keeper->transform()->SetPosition({0, -_keeperOffset - offset * _curMaze, 0});

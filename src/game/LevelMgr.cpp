@@ -52,7 +52,10 @@ void LevelMgr::Init(int subLevelsCnt) {
 }
 
 void LevelMgr::Resume(int passed, std::int64_t score, std::int64_t levelScore) {
-    for (int k = 0; k < passed; ++k) IncProgress();
+    // Not IncProgress: the appear sequences it starts would be dropped when
+    // the map hides the bar, leaving the passed checkpoints grey.
+    _progress = passed;
+    if (progressPanelV2) progressPanelV2->ResumeProgress(passed);
     _score = score;
     _levelScore = levelScore;
 }

@@ -7,6 +7,9 @@ public:
     virtual void Show() = 0;
     virtual void Init(int level, int checkpointsCnt) = 0;
     virtual void IncProgress() = 0;
+    // A level taken up again with `passed` sub-levels behind it: their
+    // checkpoints as they were left, done, with no appear sequence to play.
+    virtual void ResumeProgress(int passed) = 0;
     // Sub-levels passed so far.
     virtual int progress() const = 0;
 };

@@ -24,6 +24,17 @@ void LevelCheckpoint::Init() {
 
 void LevelCheckpoint::Show() { StartSequence(Appear()); }
 
+void LevelCheckpoint::ShowDone() {
+    StopAllSequences();
+    if (filler) filler->fillAmount = 1;
+    if (checkIcon) {
+        checkIcon->gameObject()->SetActive(true);
+        if (auto* rt = checkIcon->gameObject()->GetComponent<engine::RectTransform>())
+            rt->sizeDelta = {100, 100};
+    }
+    if (auto* img = Own()) img->color = finalColor;
+}
+
 static void SetIconSize(engine::Image* icon, float s) {
     if (auto* rt = icon->gameObject()->GetComponent<engine::RectTransform>())
         rt->sizeDelta = {s, s};

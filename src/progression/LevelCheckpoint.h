@@ -14,6 +14,8 @@ public:
 
     void Init();
     void Show();
+    // At once where Show's sequence ends: filled, ticked, blue.
+    void ShowDone();
 
     // Colour at fraction t from originalColor to finalColor, clamped to 0..1.
     static engine::Rgba Blend(float t);

@@ -7,6 +7,7 @@
 #include "common/Palette.h"
 #include "common/Pool.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/PublisherService.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -184,6 +185,8 @@ void MapFeature::UpdateCamera() {
 }
 
 engine::Sequence MapFeature::Appear() {
+    // The opening is played once the consent card is answered, not behind it.
+    while (engine::PublisherService::Overlays().privacyBanner) co_await engine::NextFrame();
     for (int i = std::max(_cur - 20, _fromDisp) + 1; i <= _cur; ++i) co_await ScrollStep(i);
     SetContentY(static_cast<float>(_cur - _fromDisp) * kLevelScroll);
     if (_cur != 1) co_await FillConnector(Node(_cur - 1));

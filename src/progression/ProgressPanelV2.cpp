@@ -26,17 +26,27 @@ void ProgressPanelV2::Init(int level, int checkpointsCnt) {
     if (finalLevelCheckpoint) finalLevelCheckpoint->Init();
 }
 
+static float TargetFor(int progress, int checkpointsCnt) {
+    if (progress >= checkpointsCnt) return 1;
+    return (static_cast<float>(progress) - 0.5f) / checkpointsCnt * 0.7659575f + 0.11702126f;
+}
+
 void ProgressPanelV2::IncProgress() {
     if (!gameObject()->activeInHierarchy()) return;
     if (_progress < static_cast<int>(levelCheckpoints.size())) levelCheckpoints[_progress]->Show();
     _progress += 1;
-    if (_progress == _checkpointsCnt) {
-        _targetProgression = 1;
-        if (finalLevelCheckpoint) finalLevelCheckpoint->Show();
-    } else {
-        _targetProgression =
-            (static_cast<float>(_progress) - 0.5f) / _checkpointsCnt * 0.7659575f + 0.11702126f;
-    }
+    _targetProgression = TargetFor(_progress, _checkpointsCnt);
+    if (_progress == _checkpointsCnt && finalLevelCheckpoint) finalLevelCheckpoint->Show();
+}
+
+void ProgressPanelV2::ResumeProgress(int passed) {
+    _progress = std::clamp(passed, 0, _checkpointsCnt);
+    for (int k = 0; k < _progress && k < static_cast<int>(levelCheckpoints.size()); ++k)
+        levelCheckpoints[static_cast<size_t>(k)]->ShowDone();
+    // The fill stands where the player left it rather than gliding there again.
+    _targetProgression = _currentProgression =
+        _progress > 0 ? TargetFor(_progress, _checkpointsCnt) : 0;
+    if (progressFiller) progressFiller->fillAmount = _currentProgression;
 }
 
 void ProgressPanelV2::Update() {

@@ -20,6 +20,7 @@ public:
     void Show() override { gameObject()->SetActive(true); }
     void Init(int level, int checkpointsCnt) override;
     void IncProgress() override;
+    void ResumeProgress(int passed) override;
     void Update() override;
 
     int progress() const override { return _progress; }

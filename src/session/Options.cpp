@@ -283,5 +283,11 @@ std::string HelpText() {
         if (left.size() < 28) left.resize(28, ' ');
         out += left + " " + f.help + "\n";
     }
+    out +=
+        "\nA window run prints one line when it ends (Escape, the window closed, or --frames N\n"
+        "reached):\n"
+        "  window: N frames in T s, F fps, physics time P s, drawing scale S\n"
+        "physics time below T: the game played in slow motion; drawing scale: the share of\n"
+        "full resolution the scene was last drawn at.\n";
     return out;
 }

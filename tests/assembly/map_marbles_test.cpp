@@ -14,6 +14,7 @@ TEST(MapMarbles, ComeToRestOnTheCurrentNode) {
     for (int level : {1, 10, 50, 101}) {
         SCOPED_TRACE(level);
         SceneRun run(level, "");
+        engine::PublisherService::AnswerPrivacyBanner();  // the map waits for it
         run.Run(6.5f);  // the map rolls down (up to 3 s), drops the marbles and bursts
         auto* map = run.session.scene().FindObjectOfType<MapFeature>();
         ASSERT_TRUE(map);

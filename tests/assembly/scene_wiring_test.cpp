@@ -7,6 +7,7 @@
 #include "SceneRun.h"
 #include "assembly/BuiltParts.h"
 #include "assembly/CameraFit.h"
+#include "common/Pool.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
+#include "maze/Maze.h"
 #include "progression/CohortOverrideNote.h"
 #include "progression/LevelCheckpoint.h"
 #include "progression/ProgressPanelV2.h"
@@ -146,6 +148,45 @@ TEST(SceneWiring, TheCameraShowsAtLeastTheNineBySixteenView) {
         const float t = std::tan(glm::radians(cam->fieldOfView) / 2);
         EXPECT_GE(t * static_cast<float>(w) / h, halfHeight * 9 / 16 - 1e-4f) << w << "x" << h;
         EXPECT_GE(t, halfHeight - 1e-4f) << w << "x" << h;
+    }
+    engine::Screen::SetSize(540, 960);
+}
+
+// The first maze after start-up is fitted as well as the ones after it: the
+// camera measures the maze again when its pieces change (at start-up the
+// mazes are built after the camera first looks at them), so on a 3:4 tablet
+// every wall stays between the interface's top and bottom rows.
+TEST(SceneWiring, TheCameraFitsTheFirstMazeAfterStartUp) {
+    const engine::Vec2 screen(1440, 1920);
+    engine::Screen::SetSize(1440, 1920);
+    for (int level : {9, 50, 199}) {
+        SCOPED_TRACE(level);
+        SceneRun run(level, "");
+        StartMenu(run);
+        run.Run(0.2f);
+        engine::SceneObject* camera = run.session.scene().FindWithTag("MainCamera");
+        auto* cam = camera->GetComponent<engine::Camera>();
+        const auto* fit = camera->GetComponent<CameraFit>();
+        const float k = run.session.scene()
+                            .Find("GameCanvas")
+                            ->GetComponent<engine::Canvas>()
+                            ->ScaleFactor(screen);
+        float low = 1e30f, high = -1e30f;
+        for (const IPoolable* piece : run.session.gameMgr()->CurrentMaze()->mazeParts->used) {
+            const auto* r = piece->gameObject()->GetComponent<engine::MeshRenderer>();
+            if (!r || !r->mesh) continue;
+            for (int i = 0; i < 8; ++i) {
+                const engine::Vec3 corner((i & 1) ? r->mesh->boundsMax.x : r->mesh->boundsMin.x,
+                                          (i & 2) ? r->mesh->boundsMax.y : r->mesh->boundsMin.y,
+                                          (i & 4) ? r->mesh->boundsMax.z : r->mesh->boundsMin.z);
+                const float y =
+                    cam->WorldToScreenPoint(piece->transform()->TransformPoint(corner), screen).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+        }
+        EXPECT_GE(low, fit->bottomRow * k - 1) << "the maze reaches into the bottom row";
+        EXPECT_LE(high, screen.y - fit->topRow * k + 1) << "the maze reaches into the top row";
     }
     engine::Screen::SetSize(540, 960);
 }

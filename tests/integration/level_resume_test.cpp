@@ -12,6 +12,7 @@
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "maze/Maze.h"
+#include "progression/LevelCheckpoint.h"
 #include "progression/ProgressPanelV2.h"
 #include "session/GameSession.h"
 #include "storage/LongValue.h"
@@ -24,10 +25,14 @@ constexpr float kFrame = 1.0f / 60;
 
 struct Played {
     GameSession session;
-    Played() {
+    // Started as after a reload; at once on the level, or (onMap) after the
+    // map has played its opening as a player waits for it.
+    explicit Played(const std::string& cohort = "", bool onMap = false) {
         engine::PublisherService::ResetForTests();
+        engine::PublisherService::SetLaunchCohort(cohort);
         session.Start();
         session.Frame(kFrame);
+        if (onMap) Run(1.5f);
         session.gameSystem()->StartLevel();
     }
     GameMgr* game() { return session.gameMgr(); }
@@ -41,7 +46,10 @@ struct Played {
         game()->CurrentMaze()->Complete();
         Run(1.5f);
     }
-    float cameraY() { return session.scene().FindWithTag("MainCamera")->transform()->position().y; }
+    engine::Vec3 camera() {
+        return session.scene().FindWithTag("MainCamera")->transform()->position();
+    }
+    float cameraY() { return camera().y; }
 };
 
 struct LevelResume : ::testing::Test {
@@ -134,5 +142,57 @@ TEST_F(LevelResume, APlaceSavedForAnotherLevelOrOutOfRangeIsIgnored) {
         Played p;
         EXPECT_EQ(p.game()->curMaze(), 0) << c.storedLevel << " " << c.passed << " " << c.score;
         EXPECT_EQ(p.levels()->GetScore(), 0);
+    }
+}
+
+// What the player saw is what comes back: the passed checkpoints filled, blue
+// and ticked soon after Play, and on the last sub-level the camera as far
+// back as the ending's glide left it; also when the map is opened there
+// without any reload.
+TEST_F(LevelResume, ComesBackAsThePlayerSawIt) {
+    const struct {
+        int level, passed;
+        const char* cohort;
+        float cameraZ;
+    } cases[] = {{1, 1, "", -60},
+                 {2, 2, "", -60},
+                 {6, 2, "Bowl Ending", -80},
+                 {6, 2, "Scales Ending", -110},
+                 {10, 1, "Bowl Ending", -140},
+                 {10, 1, "Scales Ending", -150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.cohort);
+        Preferences::Close();
+        std::remove(path.c_str());
+        Preferences::Open(path);
+        Preferences::WriteInt("Level", c.level);
+        {
+            Played before(c.cohort);
+            before.session.gameSystem()->HandleDelta(0.001f);
+            for (int k = 0; k < c.passed; ++k) before.PassSubLevel();
+            ASSERT_EQ(before.game()->curMaze(), c.passed);
+            EXPECT_NEAR(before.camera().z, c.cameraZ, 1e-3) << "played through";
+            // The map opened and closed again, no reload.
+            before.session.gameSystem()->InitMap();
+            before.Run(1);
+            before.session.gameSystem()->StartLevel();
+            EXPECT_NEAR(before.camera().z, c.cameraZ, 1e-3) << "after the map";
+        }
+        Played after(c.cohort, true);
+        after.Run(1);
+        EXPECT_NEAR(after.camera().z, c.cameraZ, 1e-3) << "after a reload";
+        auto* panel = static_cast<ProgressPanelV2*>(after.levels()->progressPanelV2);
+        for (int k = 0; k < c.passed; ++k) {
+            const LevelCheckpoint* cp = panel->levelCheckpoints[static_cast<size_t>(k)];
+            EXPECT_FLOAT_EQ(cp->filler->fillAmount, 1) << "checkpoint " << k + 1;
+            EXPECT_TRUE(cp->checkIcon->gameObject()->activeInHierarchy()) << "checkpoint " << k + 1;
+            const engine::Rgba seen = cp->gameObject()->GetComponent<engine::Image>()->color;
+            EXPECT_NEAR(seen.b, LevelCheckpoint::finalColor.b, 0.05) << "checkpoint " << k + 1;
+        }
+        EXPECT_FALSE(panel->levelCheckpoints[static_cast<size_t>(c.passed)]
+                         ->checkIcon->gameObject()
+                         ->activeInHierarchy())
+            << "the sub-level being played is not ticked";
+        EXPECT_NEAR(panel->currentProgression(), panel->targetProgression(), 1e-4);
     }
 }

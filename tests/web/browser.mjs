@@ -93,13 +93,37 @@ export async function waitFor(page, what, ok, timeoutMs) {
   }
 }
 
-// The map with its start button at rest: the map glides to the current level
-// as it opens and the button rides with it, and a touch on a moving map
-// grabs the map instead of pressing the button, as a player's finger would.
+export const widgets = (page) => page.evaluate(() => JSON.parse(Module.ccall('maze_widgets', 'string', [], [])));
+
+// The consent card, when it is up, answered with a tap on its OK as a player
+// does first: until then nothing under it takes a touch and the map waits.
+export async function answerConsent(page) {
+  const s = await state(page);
+  if (!s.consent) return false;
+  const ok = (await widgets(page)).find((w) => w.name === 'ConsentOK');
+  assert.ok(ok, 'the consent card has its OK');
+  const size = page.viewportSize();
+  const p = toPage(size, s, [(ok.min[0] + ok.max[0]) / 2, (ok.min[1] + ok.max[1]) / 2]);
+  // Held for a few frames, as a person taps.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
+  await page.waitForTimeout(150);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await waitFor(page, 'the consent card answered', (v) => !v.consent, 5000);
+  return true;
+}
+
+// The map with its start button at rest (the consent card answered first):
+// the map glides to the current level as it opens and the button rides with
+// it, and a touch on a moving map grabs the map instead of pressing the
+// button, as a player's finger would.
 export async function mapAtRest(page, what, ok = () => true, timeoutMs = 30000) {
+  await waitFor(page, `${what}: the game is on`, (v) => v.state !== 'none', timeoutMs);
+  await answerConsent(page);
   let last = null;
   return waitFor(page, what, (v) => {
-    const still = v.state === 'map' && v.start[0] >= 0 && ok(v) && last !== null &&
+    const still = v.state === 'map' && !v.consent && v.start[0] >= 0 && ok(v) && last !== null &&
       last[0] === v.start[0] && last[1] === v.start[1];
     last = v.start;
     return still;

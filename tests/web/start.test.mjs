@@ -7,7 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve } from '../../web/serve.mjs';
-import { fields, firstVisit, load, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest, startPhone } from './browser.mjs';
+import { answerConsent, circle, fields, firstVisit, load, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest, startPhone } from './browser.mjs';
 
 const start = startPhone;
 
@@ -49,6 +49,88 @@ test('first visit: one download; repeat start: the card at once and play sooner;
     await waitFor(p.page, 'the game starts offline after one visit', (v) => v.state === 'map', 30000);
   });
 
+// What each of the game's first drawn frames showed, read right after the
+// frame's callback (its state and the buttons on screen).
+function recordFirstFrames() {
+  window.firstFrames = [];
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    cb(t);
+    if (window.firstFrames.length >= 5 || window.mazeReadyMs === undefined) return;
+    const s = JSON.parse(Module.ccall('maze_state', 'string', [], []));
+    const last = window.firstFrames.length ? window.firstFrames[window.firstFrames.length - 1].drawn : 0;
+    if (s.drawn <= last) return;
+    const buttons = JSON.parse(Module.ccall('maze_widgets', 'string', [], []))
+      .filter((w) => w.kind === 'button').map((w) => w.name);
+    window.firstFrames.push({ drawn: s.drawn, state: s.state, buttons });
+  });
+}
+
+const startMenuButtons = ['SettingsOption', 'Leaderboard', 'Privacy', 'AddBallsUpgrade', 'OfflineUpgrade',
+  'SkinsMenuButton', 'MapButton', 'Sound'];
+
+test('a slow first visit: the loading card turns and says what it does; the first frames drawn are the map; the consent card waits',
+  { timeout: 120000 }, async (t) => {
+    const { p, url } = await start(t, phone);
+    await p.page.addInitScript(recordFirstFrames);
+    // A 4 Mbps link: the download takes a while, then the compile and the start.
+    await p.cdp.send('Network.enable');
+    await p.cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 40, downloadThroughput: 500000, uploadThroughput: 500000 });
+    await p.page.goto(url);
+    const seen = [];
+    let turning = null, glint = false;
+    while (await p.page.evaluate(() => window.mazeReadyMs === undefined)) {
+      const look = await p.page.evaluate(() => {
+        const logo = document.querySelector('#loading .logo');
+        const spin = logo.getAnimations().find((a) => a.playState === 'running');
+        const frames = spin ? spin.effect.getKeyframes().map((k) => Object.keys(k)).flat() : [];
+        return {
+          status: document.getElementById('status').textContent,
+          spin: spin ? { script: !(spin instanceof CSSAnimation), transformOnly: frames.filter((k) => !['offset', 'easing', 'composite', 'computedOffset'].includes(k)).every((k) => k === 'transform') } : null,
+          glint: getComputedStyle(document.getElementById('bar'), '::after').animationName,
+        };
+      });
+      if (!seen.includes(look.status)) seen.push(look.status);
+      if (look.spin) turning = look.spin;
+      if (look.glint === 'glint') glint = true;
+      await p.page.waitForTimeout(30);
+    }
+    await p.cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    t.diagnostic(`the card said: ${seen.join(' | ')}`);
+    assert.ok(turning && !turning.script && turning.transformOnly,
+      `the card turns by a CSS transform animation, which the compositor runs: ${JSON.stringify(turning)}`);
+    assert.ok(seen.some((x) => /Loading… \d+ %/.test(x)), 'it counts the download');
+    assert.ok(seen.includes('Compiling the game…') || seen.includes('Starting the game…'), 'it says what comes after the download');
+    assert.ok(glint, 'the bar keeps moving past the download');
+
+    await p.page.waitForFunction(() => window.firstFrames.length >= 5, null, { timeout: 15000 });
+    const first = await p.page.evaluate(() => window.firstFrames);
+    t.diagnostic(`first drawn frames: ${JSON.stringify(first)}`);
+    for (const f of first) {
+      assert.equal(f.state, 'map', `drawn frame ${f.drawn} is the map`);
+      assert.deepEqual(f.buttons.filter((b) => startMenuButtons.includes(b)), [], `drawn frame ${f.drawn} shows no start-menu button`);
+    }
+
+    // The consent card is up: the map waits under it and a drag turns nothing.
+    let s = await state(p.page);
+    assert.equal(s.consent, true, 'a first visit asks for consent');
+    await p.page.waitForTimeout(1500);
+    s = await state(p.page);
+    assert.equal(s.state, 'map', 'the map waits');
+    const before = s.rotation;
+    await circle(p, 0.5, 20);
+    s = await state(p.page);
+    assert.equal(s.rotation, before, 'a drag turns nothing');
+    assert.equal(await answerConsent(p.page), true);
+    s = await mapAtRest(p.page, 'the map after the answer');
+    await tap(p, toPage(p, s, s.start));
+    await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 15000);
+    await circle(p, 0.5, 20);
+    await waitFor(p.page, 'play goes on', (v) => v.state === 'game' && v.rotation !== before, 5000);
+    assert.deepEqual(p.problems, []);
+  });
+
 test('a notched phone: the interface keeps out of the insets, the scene fills the screen; landscape screens',
   { timeout: 120000 }, async (t) => {
     const { p, url } = await start(t, { ...phone, scale: 2 });
@@ -65,6 +147,23 @@ test('a notched phone: the interface keeps out of the insets, the scene fills th
     let s = await mapAtRest(p.page, 'the map');
     await inside('the map');
     assert.deepEqual(s.size, [780, 1688], 'the scene still draws the whole screen');
+    // The Play button and its node clear of each other, at these insets and others.
+    for (const other of [null, { top: 47, bottom: 34, left: 0, right: 0 }, { top: 0, bottom: 34, left: 0, right: 0 },
+      { top: 24, bottom: 0, left: 0, right: 0 }]) {
+      if (other) {
+        await p.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: other });
+        await load(p.page, url);
+      }
+      const at = await mapAtRest(p.page, `the map at ${JSON.stringify(other || insets)}`);
+      const play = (await widgets(p.page)).find((w) => w.name === 'PlayButton');
+      const [cx, cy, r] = at.node;
+      const nx = Math.min(Math.max(cx, play.min[0]), play.max[0]), ny = Math.min(Math.max(cy, play.min[1]), play.max[1]);
+      assert.ok(Math.hypot(nx - cx, ny - cy) > r,
+        `insets ${JSON.stringify(other || insets)}: the Play button ${JSON.stringify(play)} clear of its node ${at.node}`);
+    }
+    await p.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await load(p.page, url);
+    s = await mapAtRest(p.page, 'the map again');
     await tap(p, toPage(p, s, s.start));
     await waitFor(p.page, 'the start menu', (v) => v.state === 'home', 15000);
     await inside('the start menu');
@@ -106,7 +205,10 @@ test('a reload in the middle of sub-level 2 comes back at sub-level 2 with its s
     s = await mapAtRest(p.page, 'the map after the reload');
     assert.equal(s.level, reached.level);
     await tap(p, toPage(p, s, s.start));
+    const played = Date.now();
     s = await waitFor(p.page, 'back in the level', (v) => v.state === 'home', 15000);
+    s = await waitFor(p.page, 'checkpoint 1 ticked', (v) => v.ticked === 1, 1000 - (Date.now() - played));
+    t.diagnostic(`checkpoint 1 ticked ${Date.now() - played} ms after Play`);
     t.diagnostic(`left at sub-level ${reached.maze + 1} with ${reached.score}; back at ${s.maze + 1} with ${s.score}`);
     assert.equal(s.maze, 1, 'back at sub-level 2');
     assert.equal(s.score, reached.score, 'with the score sub-level 2 began with');

@@ -12,6 +12,7 @@ MaterialLook MaterialLook::Of(const Material& m) {
     if (auto t = m.GetTexture("_MainTex")) l.mainTex = t.get();
     l.mainTexScale = m.GetTextureScale("_MainTex");
     l.gloss = m.GetFloat("_Glossiness", 0);
+    l.sheen = m.GetFloat("_Sheen", 0);
     l.hasSColor = m.colors.count("_SColor") > 0;
     if (l.hasSColor) l.sColor = m.GetColor("_SColor");
     l.transparent = m.transparent;

@@ -21,6 +21,8 @@ struct MaterialLook {
     const Texture* mainTex = nullptr;
     Vec2 mainTexScale{1};
     float gloss = 0;
+    // "_Sheen": an unlit surface that still shows the second light's glow.
+    float sheen = 0;
     bool hasSColor = false;
     Rgba sColor;
     bool transparent = false;

@@ -25,12 +25,24 @@ double MsSince(ClockType::time_point t) {
 
 Vec3 Linear(const Rgba& c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
 
-const Light* FindLight(const Scene& scene) {
-    const Light* found = nullptr;
+// The first active light is the main one; the next, if any, the second.
+void FindLights(const Scene& scene, const Light*& main, const Light*& second) {
+    main = second = nullptr;
     scene.ForEach<Light>([&](Light& l) {
-        if (!found && l.isActiveAndEnabled()) found = &l;
+        if (!l.isActiveAndEnabled()) return;
+        if (!main)
+            main = &l;
+        else if (!second)
+            second = &l;
     });
-    return found;
+}
+
+Vec3 ToLight(const Light* light) {
+    return light ? -glm::normalize(light->transform()->forward()) : Vec3(0, 0, -1);
+}
+
+Vec3 LightColor(const Light* light) {
+    return light ? Linear(light->color) * light->intensity : Vec3(0);
 }
 
 }  // namespace
@@ -181,16 +193,18 @@ void Renderer::DrawSky(const Scene& scene, const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const View& view,
-                                bool shadows) {
+void Renderer::SetFrameUniforms(const Scene& scene, const Light* light, const Light* second,
+                                const View& view, bool shadows) {
     const RenderSettings& rs = scene.renderSettings;
     _mesh.Use();
     glUniformMatrix4fv(_mesh.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
     glUniform3fv(_mesh.Uniform("uCamPos"), 1, glm::value_ptr(view.position));
-    const Vec3 toLight = light ? -glm::normalize(light->transform()->forward()) : Vec3(0, 0, -1);
-    const Vec3 lightColor = light ? Linear(light->color) * light->intensity : Vec3(0);
+    const Vec3 toLight = ToLight(light), lightColor = LightColor(light);
     glUniform3fv(_mesh.Uniform("uLightDir"), 1, glm::value_ptr(toLight));
     glUniform3fv(_mesh.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    const Vec3 toSecond = ToLight(second), secondColor = LightColor(second);
+    glUniform3fv(_mesh.Uniform("uLight2Dir"), 1, glm::value_ptr(toSecond));
+    glUniform3fv(_mesh.Uniform("uLight2Color"), 1, glm::value_ptr(secondColor));
     const Vec3 ambient = Linear(rs.ambientLight);
     glUniform3fv(_mesh.Uniform("uAmbientSky"), 1, glm::value_ptr(ambient * 1.15f));
     glUniform3fv(_mesh.Uniform("uAmbientGround"), 1, glm::value_ptr(ambient * 0.7f));
@@ -216,6 +230,7 @@ void Renderer::DrawOne(const DrawBatch& b, size_t offset, int count, bool shadow
     glUniform1i(_mesh.Uniform("uLit"), look.shader == "unlit" ? 0 : 1);
     glUniform1i(_mesh.Uniform("uShadows"), shadows && b.receiveShadows ? 1 : 0);
     glUniform1f(_mesh.Uniform("uGloss"), look.gloss);
+    glUniform1f(_mesh.Uniform("uSheen"), look.sheen);
     glUniform1i(_mesh.Uniform("uHasSColor"), look.hasSColor ? 1 : 0);
     const Vec3 sColor = Linear(look.sColor);
     glUniform3f(_mesh.Uniform("uSColor"), sColor.r, sColor.g, sColor.b);
@@ -264,7 +279,8 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     const auto start = ClockType::now();
     _stats = {};
     const Camera* cam = Camera::Main(scene);
-    const Light* light = FindLight(scene);
+    const Light *light = nullptr, *second = nullptr;
+    FindLights(scene, light, second);
     const bool scaled = sceneTarget && sceneTarget->samples() == 1 &&
                         (sceneTarget->width() < width || sceneTarget->height() < height);
     const int sceneWidth = scaled ? sceneTarget->width() : width;
@@ -278,7 +294,7 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     _stats.prepareMs = MsSince(start);
 
     const auto submit = ClockType::now();
-    DrawScene(scene, cam, light, aspect, sceneWidth, sceneHeight,
+    DrawScene(scene, cam, light, second, aspect, sceneWidth, sceneHeight,
               scaled ? sceneTarget->framebuffer() : framebuffer);
     if (scaled) sceneTarget->ScaleTo(framebuffer, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -294,8 +310,9 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
 
 // The shadow map, then the sky and the scene's batches into framebuffer.
 // The aspect is the whole frame's, so that a scaled scene lines up with it.
-void Renderer::DrawScene(const Scene& scene, const Camera* cam, const Light* light, float aspect,
-                         int width, int height, GLuint framebuffer) {
+void Renderer::DrawScene(const Scene& scene, const Camera* cam, const Light* light,
+                         const Light* second, float aspect, int width, int height,
+                         GLuint framebuffer) {
     View view = MakeView(cam, aspect);
     float nearest = 1e30f, farthest = -1e30f;
     UploadInstances(view, light && light->shadows && scene.renderSettings.shadowDistance > 0,
@@ -319,7 +336,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera* cam, const Light* lig
     // meshes' counter-clockwise outside faces into clockwise ones.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    SetFrameUniforms(scene, light, view, shadows);
+    SetFrameUniforms(scene, light, second, view, shadows);
     DrawBatches(false, shadows);
     if (cam && cam->clearToSky && scene.renderSettings.skybox) DrawSky(scene, view);
     _mesh.Use();

@@ -2,9 +2,11 @@
 // Draws a scene with the GL context that is current: the main camera's
 // perspective (object tagged "MainCamera"), the sky gradient of the scene's
 // skybox material ("_Color2" at the horizon, "_Color" at the top when set),
-// every batch of the RenderQueue as one instanced call, one directional
-// light with a shadow map within RenderSettings::shadowDistance (0: no
-// shadows), linear fog, then the interface canvases.
+// every batch of the RenderQueue as one instanced call, two directional
+// lights (the first active light of the scene with a shadow map within
+// RenderSettings::shadowDistance, 0: no shadows; the next one without, which
+// unlit materials with a "_Sheen" also show as a glow), linear fog, then the
+// interface canvases.
 //
 //   Renderer r;
 //   if (!r.Init(error)) ...            // compiles the shaders
@@ -77,11 +79,12 @@ private:
     void UploadInstances(const View& view, bool forShadows, float& nearest, float& farthest);
     bool DrawShadows(const Scene& scene, const Light* light, const View& view);
     void DrawSky(const Scene& scene, const View& view);
-    void SetFrameUniforms(const Scene& scene, const Light* light, const View& view, bool shadows);
+    void SetFrameUniforms(const Scene& scene, const Light* light, const Light* second,
+                          const View& view, bool shadows);
     void DrawBatches(bool transparent, bool shadows);
     void DrawOne(const DrawBatch& b, size_t offset, int count, bool shadows);
-    void DrawScene(const Scene& scene, const Camera* cam, const Light* light, float aspect,
-                   int width, int height, GLuint framebuffer);
+    void DrawScene(const Scene& scene, const Camera* cam, const Light* light, const Light* second,
+                   float aspect, int width, int height, GLuint framebuffer);
 
     ShaderProgram _mesh, _shadow, _sky;
     UiPass _ui;

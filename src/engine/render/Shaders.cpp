@@ -58,6 +58,9 @@ uniform int uHasTex;
 uniform sampler2D uMainTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
+uniform vec3 uLight2Dir;
+uniform vec3 uLight2Color;
+uniform float uSheen;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uHasSColor;
@@ -84,11 +87,27 @@ float ShadowLight() {
     return s * 0.25;
 }
 
+float Shine(vec3 n, vec3 v, vec3 toLight) {
+    vec3 h = normalize(toLight + v);
+    return uGloss > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss : 0.0;
+}
+
+// The second light seen mirrored in a dull surface: a broad patch that
+// follows the light's turn.
+vec3 Sheen() {
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 n = normalize(vNormal);
+    if (dot(n, v) < 0.0) n = -n;
+    float s = max(dot(reflect(-uLight2Dir, n), v), 0.0);
+    return uLight2Color * (s * s) * (s * s) * uSheen;
+}
+
 void main() {
     // Unlit and unfogged, the colour is shown as given: no round trip
     // through linear (the backdrop behind everything is such a pixel).
     if (uLit == 0 && uFog == 0) {
         outColor = uHasTex == 1 ? vColor * texture(uMainTex, vUv) : vColor;
+        if (uSheen > 0.0) outColor.rgb = toDisplay(toLinear(outColor.rgb) + Sheen());
         return;
     }
     vec3 albedo = vColor.rgb;
@@ -110,13 +129,13 @@ void main() {
             lit = mix(1.0, ShadowLight(), uShadowStrength * fade);
         }
         float ndl = max(dot(n, uLightDir), 0.0);
+        float ndl2 = max(dot(n, uLight2Dir), 0.0);
         vec3 ambient = uHasSColor == 1 ? uSColor
                                         : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uLightDir + v);
-        float shine = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss : 0.0;
         float edge = 1.0 - max(dot(n, v), 0.0);
         float rim = edge * edge * edge * 0.25;
-        color = albedo * (ambient + uLightColor * ndl * lit + rim * ambient) + uLightColor * shine * lit;
+        color = albedo * (ambient + uLightColor * ndl * lit + uLight2Color * ndl2 + rim * ambient) +
+                uLightColor * Shine(n, v, uLightDir) * lit + uLight2Color * Shine(n, v, uLight2Dir);
     }
     if (uFog == 1) {
         float f = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);

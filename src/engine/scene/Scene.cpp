@@ -220,6 +220,7 @@ SceneObject* Scene::Find(const std::string& name) const {
 
 void Scene::Load(const std::string& name) {
     Clear();
+    _begun = false;
     _name = name;
     auto it = Builders().find(name);
     if (it == Builders().end()) return;
@@ -390,6 +391,7 @@ void Scene::Frame(float dt) {
     _sequences.SetNow(_clock->frameCount(), _clock->time());
     FlushAwake();
     RunStarts();
+    _begun = true;
     const int steps = StepsFor(dt);
     for (int i = 0; i < steps; ++i) FixedStep();
     RunStarts();
@@ -401,6 +403,7 @@ void Scene::Tick() {
     _sequences.SetNow(_clock->frameCount(), _clock->time());
     FlushAwake();
     RunStarts();
+    _begun = true;
     FixedStep();
     RunStarts();
     FrameCalls();

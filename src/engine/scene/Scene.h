@@ -136,6 +136,9 @@ public:
     void LoadScene(const std::string& name) { _pendingLoad = name; }
     const std::string& name() const { return _name; }
     void Clear();
+    // False from a Load until a step has started what it built: such a scene
+    // is as its builder left it, not yet as the game shows it.
+    bool begun() const { return _begun; }
 
     // One display frame of dt seconds: its fixed steps, then one Update
     // (tests and tools that step a scene by hand).
@@ -200,6 +203,7 @@ private:
     double _accumulator = 0;
     std::string _name;
     std::string _pendingLoad;
+    bool _begun = false;
     bool _componentsDirty = false;
     // Live components by type slot, built on the first walk of that type.
     mutable std::vector<std::unique_ptr<TypeList>> _types;

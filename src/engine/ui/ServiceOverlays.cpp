@@ -69,20 +69,21 @@ void ServiceOverlays::Awake() {
                          {1, 0.75f, 0.3f, 1}, 40);
     Caption(_promotion->transform(), {0, 0}, {170, 170}, 34, "More\ngames");
 
-    // Just above the advert banner, below every button the game shows.
-    _privacyBanner = Element("PrivacyBanner", root, {0.5f, 0}, {0, 310}, {1000, 300}, kWhite, 40);
-    Caption(_privacyBanner->transform(), {0, 60}, {940, 150}, 38,
-            "We show adverts and count plays to improve the game.");
-    Press(_privacyBanner->transform(), {0, -80}, {300, 100}, kPressBlue, "OK",
-          [] { PublisherService::AnswerPrivacyBanner(); });
-
     // Panels over a shade of the whole screen: the game under them is out of reach.
-    auto modal = [&](const char* name, SceneObject*& shade) {
+    auto modal = [&](const char* name, SceneObject*& shade, Vec2 size = {900, 700}) {
         shade = Element(name, root, kCentre, {0, 0}, {0, 0}, {0, 0, 0, 0.5f});
         shade->GetComponent<RectTransform>()->Stretch();
-        return Element("Card", shade->transform(), kCentre, {0, 0}, {900, 700}, kWhite, 50)
-            ->transform();
+        return Element("Card", shade->transform(), kCentre, {0, 0}, size, kWhite, 50)->transform();
     };
+    // Consent waits for its answer, as a platform's own consent screen does:
+    // until OK nothing under it can be touched, and the map waits too.
+    Transform* consent = modal("PrivacyBanner", _privacyBanner, {1000, 420});
+    Caption(consent, {0, 80}, {940, 150}, 44,
+            "We show adverts and count plays to improve the game.");
+    Press(consent, {0, -110}, {300, 110}, kPressBlue, "OK", [] {
+        PublisherService::AnswerPrivacyBanner();
+    })->name = "ConsentOK";
+
     Transform* privacy = modal("PrivacySettings", _privacySettings);
     Caption(privacy, {0, 200}, {840, 120}, 60, "Privacy settings");
     Caption(privacy, {0, 40}, {840, 160}, 40,

@@ -1,9 +1,10 @@
 #pragma once
 // Draws what the simulated publisher and leaderboard services show: the
 // advert banner, full-screen adverts with their countdown and close button,
-// the cross-promotion tile, the consent banner and settings, and the
-// leaderboard. Put it on an object with a Canvas (drawn above the game) and a
-// GraphicRaycaster, so that an overlay also takes the touches under it.
+// the cross-promotion tile, the consent card (modal: it waits for its
+// answer) and settings, and the leaderboard. Put it on an object with a
+// Canvas (drawn above the game) and a GraphicRaycaster, so that an overlay
+// also takes the touches under it.
 #include <string>
 
 #include "engine/scene/SceneObject.h"

@@ -2,6 +2,9 @@
 // screens rely on them, checked through screen pixels.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -109,6 +112,31 @@ TEST(Layout, WiderOrTallerScreensKeepTheReferenceInsideAndEdgesAtEdges) {
         EXPECT_NEAR(top->LocalToScreen(top->rect().max).y, c.screen.y, 1e-3f);
         EXPECT_NEAR(top->LocalToScreen(top->rect().center()).x, c.screen.x / 2, 1e-3f);
     }
+}
+
+// A notch at the top and a home indicator at the bottom (a phone at 2x):
+// the interface is laid inside them, each edge's anchors at its own inset.
+TEST(Layout, ThePhonesInsetsKeepEachEdgeClearOfItsOwnInset) {
+    struct Case {
+        ScreenInsets insets;  // top, right, bottom, left
+    } cases[] = {{{118, 0, 68, 0}}, {{0, 0, 68, 0}}, {{141, 0, 0, 0}}, {{42, 88, 0, 88}}};
+    const Vec2 screen(780, 1688);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.insets.top) + " " + std::to_string(c.insets.bottom));
+        Screen::SetSafeInsets(c.insets);
+        Ui ui;
+        RectTransform* top = ui.Add(nullptr, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {100, 100}, {0, 0});
+        RectTransform* bottom =
+            ui.Add(nullptr, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {100, 100}, {0, 0});
+        RectTransform* left = ui.Add(nullptr, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {100, 100}, {0, 0});
+        ui.canvas->Layout(screen);
+        EXPECT_NEAR(top->LocalToScreen(top->rect().max).y, screen.y - c.insets.top, 1e-2f);
+        EXPECT_NEAR(bottom->LocalToScreen(bottom->rect().min).y, c.insets.bottom, 1e-2f);
+        EXPECT_NEAR(left->LocalToScreen(left->rect().min).x, c.insets.left, 1e-2f);
+        const Rect area = Canvas::SafeArea(screen);
+        EXPECT_NEAR(area.max.y - area.min.y, screen.y - c.insets.top - c.insets.bottom, 1e-2f);
+    }
+    Screen::SetSafeInsets({});
 }
 
 TEST(Layout, InactiveBranchesAreLeftOutOfTheDrawOrder) {
