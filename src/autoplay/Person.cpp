@@ -45,6 +45,11 @@ void Person::Think(double now) {
         use = &_held;
     }
     if (!use || use->time <= _lastActedOn) return;
+    for (const Look::Press& p : use->presses)
+        if (p.caption == "OK" && _tapFrames == 0) {
+            _tap = p.at;
+            _tapFrames = 2;
+        }
     const float turn = _planned ? _turn + Wrap(use->turn - _turn) : use->turn;
     std::vector<Vec2> balls;
     balls.reserve(use->balls.size());
@@ -69,6 +74,14 @@ std::optional<Vec2> Person::Finger(double now, float dt) {
     while (_nextThink <= now + 1e-9) {
         Think(_nextThink);
         _nextThink += kThink;
+    }
+    if (_tapFrames > 0) {
+        // The finger leaves the drag, touches the button and lifts.
+        const bool wasDown = _down;
+        _down = false;
+        if (wasDown) return std::nullopt;
+        --_tapFrames;
+        return _tapFrames == 1 ? _tap : std::nullopt;
     }
     if (!_planned) return std::nullopt;
     const float goal = _plan.Goal(dt);

@@ -56,4 +56,8 @@ private:
     std::mt19937 _random;
     double _nextLift = 0, _liftEnds = -1;
     bool _down = false;
+    // A card that waits for an answer (the consent card's "OK") is answered
+    // with a tap before anything else: down for a frame, then up.
+    std::optional<engine::Vec2> _tap;
+    int _tapFrames = 0;
 };

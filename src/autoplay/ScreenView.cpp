@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -154,16 +155,33 @@ Look ScreenView::See(double time) const {
     }
     const float ballRadius = ballMesh ? (ballMesh->boundsMax.x - ballMesh->boundsMin.x) / 2 : 0;
 
-    // The interface over everything: its opaque images.
+    // The interface over everything: its opaque images, and its buttons by
+    // the words on them (a later one in the draw order covers an earlier one).
     std::vector<const engine::RectTransform*> panes;
+    std::vector<std::pair<Look::Press, size_t>> presses;  // and the panes drawn before
     for (engine::Canvas* canvas : engine::Canvas::Active(_scene)) {
         canvas->Layout(look.screen);
         for (const engine::RectTransform* rt : canvas->drawOrder()) {
-            const auto* image = rt->gameObject()->GetComponent<engine::Image>();
+            const engine::SceneObject* o = rt->gameObject();
+            if (const auto* b = o->GetComponent<engine::Button>(); b && b->isActiveAndEnabled()) {
+                std::string caption;
+                for (const engine::Transform* c : o->transform()->children())
+                    if (const auto* t = c->gameObject()->GetComponent<engine::Text>();
+                        t && t->isActiveAndEnabled())
+                        caption = t->text;
+                presses.push_back(
+                    {{caption, rt->LocalToScreen(rt->rect().center())}, panes.size() + 1});
+            }
+            const auto* image = o->GetComponent<engine::Image>();
             if (image && image->isActiveAndEnabled() && image->color.a >= kOpaque)
                 panes.push_back(rt);
         }
     }
+    for (const auto& [press, drawnOver] : presses)
+        if (std::none_of(
+                panes.begin() + static_cast<long>(drawnOver), panes.end(),
+                [&](const engine::RectTransform* rt) { return rt->ContainsScreenPoint(press.at); }))
+            look.presses.push_back(press);
 
     struct Seen {
         Vec2 pixel;

@@ -5,6 +5,7 @@
 // no names from one look to the next), the maze's turn as drawn, and the way
 // from a screen point back onto the maze's plane. A person-like player sees
 // the game only through this.
+#include <string>
 #include <vector>
 
 #include "autoplay/CorridorMap.h"
@@ -20,6 +21,12 @@ struct Look {
     std::vector<engine::Vec2> balls;  // screen pixels, in screen order
     float turn = 0;                   // the maze's turn as drawn, degrees
     engine::Vec2 screen{0};           // screen size in pixels
+    // The buttons on screen that nothing covers: their caption and middle.
+    struct Press {
+        std::string caption;
+        engine::Vec2 at;
+    };
+    std::vector<Press> presses;
     // Screen pixel to the maze's plane, as drawn: the eye, the inverse of
     // the camera's projection, and the maze's world-to-local matrix.
     engine::Vec3 eye{0};

@@ -147,8 +147,26 @@ TEST(Person, ItsFingerNeverAsksMoreThanItsSpeed) {
     }
 }
 
+// The consent card waits for its answer and its shade covers the game: the
+// person sees no ball until it has tapped the card's OK, as a player does.
+TEST(Person, AnswersTheConsentCardWithATapFirst) {
+    OneMaze m(3, 0);
+    m.session.Frame(kFrame);
+    ScreenView view(m.session.scene(), *m.maze);
+    const Look carded = view.See(0);
+    ASSERT_TRUE(engine::PublisherService::Overlays().privacyBanner);
+    EXPECT_EQ(carded.balls.size(), 0u);
+    ASSERT_EQ(carded.presses.size(), 1u);
+    EXPECT_EQ(carded.presses[0].caption, "OK");
+    Play(m, PersonLimits{}, 1.5f);
+    EXPECT_FALSE(engine::PublisherService::Overlays().privacyBanner);
+    EXPECT_GT(view.See(2).balls.size(), 20u);
+}
+
 TEST(Person, ActsNoSoonerThanItsReactionAfterItSaw) {
     OneMaze m(3, 0);
+    engine::PublisherService::AnswerPrivacyBanner();
+    m.session.Frame(kFrame);
     ScreenView view(m.session.scene(), *m.maze);
     const Look seen = view.See(0);
     ASSERT_GT(seen.balls.size(), 20u);
@@ -182,6 +200,7 @@ TEST(Person, ActsNoSoonerThanItsReactionAfterItSaw) {
 
 TEST(ScreenView, ABallHiddenByWhatIsDrawnOverItIsNotSeen) {
     OneMaze m(3, 0);
+    engine::PublisherService::AnswerPrivacyBanner();
     for (int f = 0; f < 60; ++f) m.session.Frame(kFrame);
     ScreenView view(m.session.scene(), *m.maze);
     const Look open = view.See(1);
