@@ -186,7 +186,7 @@ const std::vector<Flag>& Flags() {
              return FloatIn(v, o.person.fingerSpeed, 30, 3000);
          }},
         {"--lifts", "A-B",
-         "--solver person: lifts its finger for a tenth of a second every A to B seconds, 1 to "
+         "--solver person: lifts its finger for a tenth of a second every A to B seconds, 0 to "
          "600 (default 1-2; 0-0: never)",
          [](Options& o, const std::string& v) {
              int a = 0, b = 0;

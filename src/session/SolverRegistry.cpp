@@ -2,7 +2,7 @@
 
 const std::vector<SolverInfo>& Solvers() {
     static const std::vector<SolverInfo> solvers = {
-        {"realtime", "the real-time one (default; the demo's)", 1, false, false, false},
+        {"realtime", "the real-time one, the default and the demo's", 1, false, false, false},
         // About two dozen copies of every game second: 30 leaves room for a
         // loaded machine.
         {"search", "plays ahead in copies of the game", 30, true, false, true},
