@@ -17,9 +17,3 @@ const SolverInfo* FindSolver(const std::string& name) {
         if (name == s.name) return &s;
     return nullptr;
 }
-
-std::string SolverNames() {
-    std::string out;
-    for (const SolverInfo& s : Solvers()) out += (out.empty() ? "" : "|") + std::string(s.name);
-    return out;
-}

@@ -23,5 +23,3 @@ struct SolverInfo {
 const std::vector<SolverInfo>& Solvers();
 // nullptr for an unknown name.
 const SolverInfo* FindSolver(const std::string& name);
-// "realtime|search|..." for the help text.
-std::string SolverNames();

@@ -121,7 +121,9 @@ TEST(Person, OnlyWhatItSawMovesItsFinger) {
         again.See(played[i].look);
         const std::optional<Vec2> f = again.Finger(played[i].end, kFrame);
         ASSERT_EQ(f.has_value(), played[i].finger.has_value()) << "frame " << i;
-        if (f) EXPECT_EQ(*f, *played[i].finger) << "frame " << i;
+        if (f) {
+            EXPECT_EQ(*f, *played[i].finger) << "frame " << i;
+        }
         if (i > 0 && f && played[i - 1].finger) asked += AskedTurn(*played[i - 1].finger, *f);
     }
     // Its drags reached the maze through the touch path, and nothing else did.
