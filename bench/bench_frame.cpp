@@ -5,7 +5,8 @@
 //                      frame (main camera, render queue, interface geometry),
 //                      everything short of the GL calls;
 //   Physics/Boss/500   the fixed physics steps alone within those frames
-//                      (and /Frame: simulated in the maze's frame).
+//                      (and /World: every body in world coordinates,
+//                      carried by the turning maze step by step).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +29,11 @@ struct Clock {
     using time_point = double;
     static double now() {
         timespec t{};
+#ifdef __EMSCRIPTEN__
+        clock_gettime(CLOCK_MONOTONIC, &t);  // no thread CPU clock in wasm
+#else
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
     }
 };
@@ -118,13 +123,13 @@ void FrameCpuBoss500(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Boss500)->Name("Boss/500")->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PhysicsBoss500, world, false)
+BENCHMARK_CAPTURE(PhysicsBoss500, frame, true)
     ->Name("Physics/Boss/500")
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
-// The same with the simulation in the maze's frame (not the game's design).
-BENCHMARK_CAPTURE(PhysicsBoss500, frame, true)
-    ->Name("Physics/Boss/500/Frame")
+// The same in world coordinates (the design before the maze's frame).
+BENCHMARK_CAPTURE(PhysicsBoss500, world, false)
+    ->Name("Physics/Boss/500/World")
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameCpuBoss500)

@@ -1,10 +1,11 @@
 // Frame rate of browser builds side by side, as the phone plays (a tool,
 // not a test): node web/bench.mjs [DIR...] [--seconds S] [--scale K]
-// [--draw-scale SHARE]. Each build directory (default build-web) is served
+// [--draw-scale SHARE] [--mute]. Each build directory (default build-web) is served
 // in turn and played at 390x844 with devicePixelRatio K: level 1, then the
 // boss level 20 with 500 balls, each while a finger circles slowly,
 // measured in the page for S seconds (default 10). --draw-scale fixes the
-// 3D scene's share of full resolution (default: it follows the frame rate).
+// 3D scene's share of full resolution (default: it follows the frame times);
+// --mute plays without sound (the sound's share of a frame).
 // Printed: frames per second, the mean time of the game's own frame
 // callback, the physics' time against real time, and the drawing scale at
 // the end.
@@ -12,9 +13,15 @@
 // of a first visit (the page alone, and with its service worker), and ms
 // from the navigation to the loading card and to the game being ready, on a
 // cold start and on repeat starts (new tabs) from the cache.
+import { execFileSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { serve } from './serve.mjs';
-import { circle, firstVisit, load, measure, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest }
-  from '../tests/web/browser.mjs';
+
+// The browser driver comes with the first run, as the web tests get it.
+execFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', 'scripts', 'web-node'), { stdio: 'inherit' });
+const { circle, firstVisit, load, measure, median, openPhone, out, phone, state, tap, toPage, waitFor, mapAtRest } =
+  await import('../tests/web/browser.mjs');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -26,7 +33,10 @@ const option = (name, fallback) => {
 };
 const seconds = option('--seconds', 10), scale = option('--scale', 1), startRounds = option('--start', 0);
 const drawScale = option('--draw-scale', 0);
-const query = drawScale > 0 ? `?draw-scale=${drawScale}` : '';
+const mute = args.indexOf('--mute');
+if (mute >= 0) args.splice(mute, 1);
+const flags = [drawScale > 0 ? `draw-scale=${drawScale}` : '', mute >= 0 ? 'mute' : ''].filter(Boolean);
+const query = flags.length ? `?${flags.join('&')}` : '';
 const dirs = args.length ? args : [out];
 
 async function play(dir, level, ballsAdded) {

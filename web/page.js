@@ -117,6 +117,11 @@
     // Until the game's first picture the card stays: no empty canvas between.
     onFirstFrame: function () { loading.style.display = 'none'; },
     onPlayBegun: function () { lastingStorage(true); },
+    // Another tab plays the game: this one waits on its card.
+    onOtherTab: function (other) {
+      fill.parentNode.style.visibility = other ? 'hidden' : '';
+      status.textContent = other ? 'The game is open in another tab' : 'Starting…';
+    },
     onAbort: function (what) { fail(String(what)); },
     printErr: function (text) { console.warn(text); },
     onTextField: function (focused, text, numeric) {

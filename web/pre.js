@@ -17,10 +17,14 @@ new URLSearchParams(location.search).forEach(function (value, key) {
 // before the frame is shown, before any other event of the page can run.
 (function () {
   var mountPoint = '/saved', storeName = 'FILE_DATA';
-  var stored = {};      // paths IndexedDB holds
+  var stored = {};      // paths IndexedDB holds (or may hold)
   var pending = 0;      // transactions under way
   var unsaved = false;  // a commit that no transaction has taken yet
   var queued = false;   // a write is queued behind the running frame
+  var failing = false;  // the last write was refused: the player is told
+  var retry = null;     // the timer that tries a refused write again
+  var reopening = false;
+  var retryMs = 500;
 
   function entries() {
     var out = {}, check = [mountPoint];
@@ -40,30 +44,88 @@ new URLSearchParams(location.search).forEach(function (value, key) {
     return out;
   }
 
+  // A small note while saving does not work, as the desktop says it on
+  // stderr; it goes once a write is taken again.
+  var note = null;
+  function tell(nowFailing) {
+    if (nowFailing === failing) return;
+    failing = nowFailing;
+    if (!note) {
+      note = document.createElement('div');
+      note.id = 'saving-note';
+      note.setAttribute('role', 'status');
+      note.textContent = 'Progress cannot be saved right now';
+      note.style.cssText = 'position:fixed;left:50%;transform:translateX(-50%);' +
+        'top:calc(env(safe-area-inset-top, 0px) + 8px);padding:4px 10px;border-radius:12px;' +
+        'background:rgba(0,0,0,.6);color:#fff;font:13px sans-serif;pointer-events:none;z-index:10';
+      document.body.appendChild(note);
+    }
+    note.hidden = !failing;
+    console.warn(failing ? 'saving has stopped, the progress is kept while the page is open' : 'saving works again');
+  }
+
+  // Refused (a full quota, an aborted commit) or without a connection: tried
+  // again on a timer, not only at the next commit of the game.
+  function failed(what) {
+    unsaved = true;
+    if (!failing) console.warn('saved progress could not be written: ' + what);
+    tell(true);
+    if (retry === null) retry = setTimeout(function () { retry = null; if (unsaved) write(); }, retryMs);
+  }
+
+  // A connection the browser closed (site data cleared, the database
+  // deleted) is opened again, and the whole folder written into it: the
+  // new database may hold nothing.
+  function reopen() {
+    if (reopening) return;
+    reopening = true;
+    delete IDBFS.dbs[mountPoint];
+    IDBFS.getDB(mountPoint, function (err, db) {
+      reopening = false;
+      // Opened while the browser still clears it: tried again on the timer.
+      if (err || !db) { failed(err || 'IndexedDB could not be opened'); return; }
+      watch(db);
+      stored = {};
+      unsaved = true;
+      write();
+    });
+  }
+  function watch(db) {
+    var lost = function () { if (IDBFS.dbs[mountPoint] === db) { unsaved = true; reopen(); } };
+    db.onclose = lost;
+    db.onversionchange = function () { db.close(); lost(); };
+  }
+
   function write() {
     queued = false;
     var db = IDBFS.dbs[mountPoint];
-    if (!db) { unsaved = true; return; }
-    var local, tx;
+    if (!db) { unsaved = true; reopen(); return; }
+    var local, tx, files;
     try {
       local = entries();
       tx = db.transaction([storeName], 'readwrite');
+      files = tx.objectStore(storeName);
+      Object.keys(local).sort().forEach(function (path) { files.put(local[path], path); });
+      Object.keys(stored).forEach(function (path) { if (!local[path]) files.delete(path); });
     } catch (e) {
-      unsaved = true;
-      console.warn('saved progress could not be written: ' + e);
+      if (tx) try { tx.abort(); } catch (ignored) {}
+      failed(e);
+      if (e && e.name === 'InvalidStateError') reopen();
       return;
     }
-    var files = tx.objectStore(storeName);
-    Object.keys(local).sort().forEach(function (path) { files.put(local[path], path); });
-    Object.keys(stored).forEach(function (path) { if (!local[path]) files.delete(path); });
+    var was = stored;
     stored = local;
     unsaved = false;
     ++pending;
-    tx.oncomplete = function () { --pending; };
+    tx.oncomplete = function () {
+      --pending;
+      if (!unsaved && pending === 0) tell(false);
+    };
     tx.onabort = function () {
       --pending;
-      unsaved = true;
-      console.warn('saved progress could not be written: ' + tx.error);
+      // Whatever either side names may still be in IndexedDB.
+      Object.keys(was).forEach(function (path) { if (!stored[path]) stored[path] = was[path]; });
+      failed(tx.error);
     };
     if (tx.commit) tx.commit();
   }
@@ -86,10 +148,27 @@ new URLSearchParams(location.search).forEach(function (value, key) {
     FS.mkdir(mountPoint);
     FS.mount(IDBFS, {}, mountPoint);
     addRunDependency('saved-progress');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('saved progress could not be read: ' + err);
-      stored = entries();
-      removeRunDependency('saved-progress');
+    var read = function () {
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('saved progress could not be read: ' + err);
+        stored = entries();
+        if (IDBFS.dbs[mountPoint]) watch(IDBFS.dbs[mountPoint]);
+        removeRunDependency('saved-progress');
+      });
+    };
+    // One tab of the game plays, as one copy does on the desktop: a second
+    // one waits, neither playing nor writing, until the first is closed,
+    // and then reads the store as the first one left it.
+    var locks = navigator.locks;
+    if (!locks) { read(); return; }
+    var hold = function () { read(); return new Promise(function () {}); };
+    locks.request('mazegame-play', { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      if (Module.onOtherTab) Module.onOtherTab(true);
+      locks.request('mazegame-play', function () {
+        if (Module.onOtherTab) Module.onOtherTab(false);
+        return hold();
+      });
     });
   });
 })();

@@ -7,7 +7,7 @@
 #include "app/HeadlessRun.h"
 #include "app/WebRun.h"
 #include "app/WindowRun.h"
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
@@ -33,7 +33,7 @@ void ConfigureServices(const Options& o) {
 // none), never writing it.
 void OpenStore(const Options& o) {
     using engine::Preferences;
-    const bool otherScene = !o.scene.empty() && o.scene != kSampleScene;
+    const bool otherScene = !o.scene.empty() && o.scene != kGameSceneName;
     if (o.level > 0 || otherScene || (!o.show.empty() && o.prefs.empty()))
         return Preferences::Open(":memory:");
     if (!o.show.empty()) return Preferences::OpenCopy(o.prefs);
@@ -57,7 +57,7 @@ int RunReplay(Options o) {
         return 2;
     }
     player.ApplyHeader();
-    RegisterSampleScene();
+    RegisterGameScene();
     o.width = player.header().width;
     o.height = player.header().height;
     o.device = player.header().device;
@@ -75,7 +75,7 @@ int RunMode(const Options& o) {
     if (!o.replay.empty()) return RunReplay(o);
     OpenStore(o);
     ConfigureServices(o);
-    RegisterSampleScene();
+    RegisterGameScene();
     RegisterDemoScene();
     if (!o.screenshot.empty()) return RunScreenshot(o);
     if (o.level > 0) return RunOneMaze(o);
@@ -102,12 +102,20 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "mazegame: --prefs: %s\n", why.c_str());
             return 2;
         }
+    // A replay is written at the end of the run: a FIFO or a folder at its
+    // path is refused before the run, not found out after it.
+    if (!o.record.empty())
+        if (const std::string why = ReplayFile::Unwritable(o.record); !why.empty()) {
+            std::fprintf(stderr, "mazegame: --record: %s\n", why.c_str());
+            return 2;
+        }
     const int status = RunMode(o);
 #ifndef __EMSCRIPTEN__
     // The browser keeps running the game after this returns. The audio
     // thread stops before the mixer it reads goes with the statics.
     engine::Audio::Stop();
-    engine::Preferences::Close();
+    // Progress that could not be saved fails the run, as an output not written does.
+    if (!engine::Preferences::Close() && status == 0) return 1;
 #endif
     return status;
 }

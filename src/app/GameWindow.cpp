@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -45,7 +45,7 @@ int Fail(const std::string& line) {
 int GameWindow::Open(const Options& o, bool offscreen) {
     _options = o;
     _offscreen = offscreen;
-    const std::string sceneName = o.scene.empty() ? kSampleScene : o.scene;
+    const std::string sceneName = o.scene.empty() ? kGameSceneName : o.scene;
     if (!Scene::HasBuilder(sceneName)) return Fail("unknown scene: " + sceneName);
     WindowOptions wo;
     wo.width = o.width;
@@ -61,7 +61,7 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     _drawScale.multisampling = kMultisampling;
     // A picture is drawn whole unless the flag asks otherwise.
     _drawScale.fixed = o.drawScale > 0 ? o.drawScale : offscreen ? 1.0f : 0.0f;
-    if (!_target.Create(w, h, _drawScale.multisample() ? kSamples : 1, _window.colorFormat()))
+    if (!_target.Create(w, h, FrameSamples(), _window.colorFormat()))
         return Fail("no framebuffer of " + std::to_string(w) + "x" + std::to_string(h));
     if (!_renderer.Init(error)) return Fail(error);
     auto font = Font::LoadDefault(error);
@@ -83,7 +83,7 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     } else if (!o.record.empty() || kAlwaysRecord) {
         StartRecording();
     }
-    if (sceneName == kSampleScene)
+    if (sceneName == kGameSceneName)
         _session.Start();
     else
         _session.scene().Load(sceneName);
@@ -93,6 +93,13 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     SetAutoplay(o.autoplay);
     _lastTicks = SDL_GetPerformanceCounter();
     return 0;
+}
+
+// The frame is multisampled only when the scene is drawn into it whole; a
+// scene drawn smaller is multisampled in its own target (the interface
+// needs none).
+int GameWindow::FrameSamples() const {
+    return _drawScale.multisample() && _drawScale.share() >= 1 ? kSamples : 1;
 }
 
 void GameWindow::SetFrameSize(int width, int height) {
@@ -108,7 +115,7 @@ void GameWindow::FitFrame() {
     } else if (!_offscreen) {
         _window.DrawableSize(w, h);
     }
-    const int samples = _drawScale.multisample() ? kSamples : 1;
+    const int samples = FrameSamples();
     if (w == _target.width() && h == _target.height() && samples == _target.samples()) return;
     // A failed resize keeps drawing at the old size rather than at none.
     const int oldW = _target.width(), oldH = _target.height(), oldSamples = _target.samples();
@@ -121,18 +128,23 @@ void GameWindow::FitFrame() {
 
 // The floor is half the window's own pixels (CSS pixels in the browser), so
 // a dense screen may drop further below its device pixels than a plain one.
+// Where two frame pixels or more make a window pixel, edges are fine enough
+// without multisampling.
 engine::FrameTarget* GameWindow::SceneTarget() {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(_window.sdl(), &ww, &wh);
     const int fw = std::max(1, _target.width()), fh = std::max(1, _target.height());
-    _drawScale.floor = std::min(1.0f, 0.5f * static_cast<float>(ww) / static_cast<float>(fw));
+    const float density = static_cast<float>(fw) / static_cast<float>(std::max(1, ww));
+    _drawScale.floor = std::min(1.0f, 0.5f * _drawScale.ratio() / density);
+    _drawScale.multisampling = kMultisampling && (_offscreen || density < 2);
     const float share = _drawScale.share();
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(fw) * share)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(fh) * share)));
     if (w >= fw && h >= fh) return nullptr;
+    const int samples = _drawScale.multisample() ? kSamples : 1;
     if (_sceneTarget.framebuffer() == 0 || _sceneTarget.width() != w ||
-        _sceneTarget.height() != h) {
-        if (!_sceneTarget.Create(w, h, 1, _window.colorFormat())) return nullptr;
+        _sceneTarget.height() != h || _sceneTarget.samples() != samples) {
+        if (!_sceneTarget.Create(w, h, samples, _window.colorFormat())) return nullptr;
     }
     return &_sceneTarget;
 }
@@ -231,8 +243,9 @@ bool GameWindow::Frame() {
     const float dt =
         static_cast<float>(now - _lastTicks) / static_cast<float>(SDL_GetPerformanceFrequency());
     _lastTicks = now;
-    const int fps = scene().targetFrameRate;
-    _drawScale.Frame(dt, 1.0f / static_cast<float>(fps > 0 ? fps : 60));
+    // Held to real time, not to a frame rate: frames may run as long as the
+    // game catches up in one.
+    _drawScale.Frame(dt, scene().maxCatchUpTime);
     const int drawn = _drawnFrames;
     Step(dt, true);
     if (_drawnFrames != drawn) _window.Present(_target);

@@ -3,6 +3,7 @@
 // the scene. Frame() is one whole frame (events, input, game step, drawing,
 // presenting) so a desktop loop or a browser's animation callback can call
 // it; nothing in it blocks or starts threads.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,6 +64,10 @@ public:
     engine::Window& window() { return _window; }
     // Share of the full resolution the 3D scene was last drawn at.
     float drawShare() const { return _drawScale.share(); }
+    // Frame pixels a window pixel the drawing scale asks for, and the most
+    // it may ask (the browser's canvas; 1 in a desktop window).
+    float frameRatio() const { return _drawScale.ratio(); }
+    void SetTopFrameRatio(float ratio) { _drawScale.topRatio = std::max(1.0f, ratio); }
     // Frames drawn so far (a frame whose scene had not begun is not drawn).
     int drawnFrames() const { return _drawnFrames; }
 
@@ -71,6 +76,7 @@ private:
     void FollowTextInput();
     // Makes the frame (and Screen) the size it should be this frame.
     void FitFrame();
+    int FrameSamples() const;
     // The 3D scene's own target at this frame's share, or nullptr at full size.
     engine::FrameTarget* SceneTarget();
 

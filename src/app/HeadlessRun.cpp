@@ -47,7 +47,7 @@ void PrintLevel(const LevelReport& r, double wallSeconds) {
 // (a restarted run resumes where it was); progress never moves back.
 void PlaceInRange(const Options& o) {
     const int stored = storage::StoredLevel();
-    if (stored < o.levelFrom) engine::Preferences::WriteInt(keys::Level, o.levelFrom);
+    if (stored < o.levelFrom) storage::StoreLevel(o.levelFrom);
 }
 
 // A replay of the run if one is asked for; written by Save when it ends.
@@ -144,7 +144,7 @@ int RunOneMaze(const Options& given) {
     // A finger's solver plays on the touch path, and its replay says so.
     if (solver && solver->touch) o.device = true;
     engine::Application::SetEditor(!o.device);
-    engine::Preferences::WriteInt(keys::Level, o.level);
+    storage::StoreLevel(o.level);
     GameSession session;
     Recording recording(o, session);
     session.Start();

@@ -31,6 +31,7 @@
 #include "progression/ProgressPanelV2.h"
 #include "progression/SaveReplayButton.h"
 #include "progression/StartLevelButton.h"
+#include "storage/StoredValues.h"
 
 namespace {
 
@@ -45,6 +46,28 @@ std::string g_shownText;
 // The page's safe-area insets in CSS pixels: top, right, bottom, left.
 engine::ScreenInsets g_safeCss;
 bool g_playBegun = false;
+// The canvas holds at most this many device pixels a CSS pixel: a denser
+// screen gets the browser's upscale, nearly free, where each canvas pixel
+// costs the game (the interface, the stretched scene, the hand-over).
+constexpr float kCanvasRatioCap = 2;
+float g_canvasRatio = 0;
+
+// The canvas at the density the drawing scale asks for, under the cap and
+// the screen's own. SDL sizes the canvas with the ratio the page gives it
+// (web/pixels.js) at each resize: a new one is applied through one.
+void FollowCanvasRatio() {
+    const double screen = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    g_game->SetTopFrameRatio(std::min(static_cast<float>(screen), kCanvasRatioCap));
+    const float ratio = g_game->frameRatio();
+    if (ratio == g_canvasRatio) return;
+    g_canvasRatio = ratio;
+    EM_ASM(
+        {
+            Module.canvasPixelRatio = $0;
+            window.dispatchEvent(new Event('resize'));
+        },
+        ratio);
+}
 
 // The page keeps a hidden text box in step with the game's focused field, so
 // that a phone opens its keyboard for it and its typing reaches the field.
@@ -88,6 +111,7 @@ void TellPageWhenPlayBegins() {
 void OneFrame() {
     // The page has no quit: Escape and the window's close only end a desktop
     // run. Only a frame count given as a flag ends the loop.
+    FollowCanvasRatio();
     ApplySafeArea();
     const int drawn = g_game->drawnFrames();
     const bool more = g_game->Frame();
@@ -180,6 +204,7 @@ int RunBrowser(const Options& o) {
     g_options = o;
     SaveReplayButton::onSave = DownloadReplay;
     g_game = new GameWindow();
+    FollowCanvasRatio();
     if (int status = g_game->Open(o, false)) return status;
     EM_ASM(if (Module.onGameReady) Module.onGameReady(););
     emscripten_set_main_loop(OneFrame, 0, false);
@@ -272,7 +297,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void maze_autoplay(int on) { g_game->SetAutoplay
 
 // Stores an int as the game would (a test sets up a level this way, then reloads).
 extern "C" EMSCRIPTEN_KEEPALIVE void maze_write_int(const char* key, int value) {
-    engine::Preferences::WriteInt(key, value);
+    storage::StoreRawInt(key, value);
 }
 
 // The page's safe-area insets changed (CSS pixels): the interface keeps out

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "session/Options.h"
+#include "session/PanelOpener.h"
 #include "session/StopSignal.h"
 
 namespace {
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return ExitStatus(0);
+    }
+    if (parsed.options.show == PanelOpener::kPictureListName) {
+        std::fputs(PanelOpener::PictureList().c_str(), stdout);
         return ExitStatus(0);
     }
     return ExitStatus(RunApp(parsed.options));

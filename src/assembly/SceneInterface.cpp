@@ -106,7 +106,7 @@ void BuildStartMenu(engine::Scene& s, GameInterface& ui, LevelMgr* lm) {
     kit::Panel(s, "Fingertip", ui.helperV1->transform(), kCentre, {0, 0}, {110, 110},
                Hex(0xFFFFFF, 0.85f), 55)
         ->raycastTarget = false;
-    ui.helperV2 = kit::Ui(s, "HelperV2", t, kCentre, {0, 0}, {1, 1});
+    ui.helperV2 = kit::Ui(s, "HelperHand", t, kCentre, {0, 0}, {1, 1});
     ui.helperV2->SetActive(false);
 }
 

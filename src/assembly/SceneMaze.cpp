@@ -192,7 +192,7 @@ Maze* BuildMaze(engine::Scene& s, const SceneAssets& a, const std::string& name,
     m->backsideMaterial = a.backside;
     m->mazeParts = kit::MakePool(s, "MazeParts", t, WallTemplate(a), n.walls);
     m->cylindersParts = kit::MakePool(s, "Cylinders", t, CapTemplate(a), n.caps);
-    m->cornersParts = kit::MakePool(s, "Corners", t, CornerTemplate(a), n.corners);
+    m->cornersParts = kit::MakePool(s, "CornerPieces", t, CornerTemplate(a), n.corners);
     m->trianglesPool = kit::MakePool(
         s, "Triangles", t, FillCellTemplate(a, "Triangle", a.triangle, false), n.triangles);
     m->hexasPool = kit::MakePool(s, "Hexagons", t, FillCellTemplate(a, "Hexagon", a.hexagon, true),

@@ -5,6 +5,7 @@
 
 #include "assembly/SceneAssets.h"
 #include "engine/scene/Scene.h"
+#include "maze/MazePoolSizes.h"
 
 class Maze;
 class Pool;
@@ -16,13 +17,6 @@ struct MazeWorld {
     engine::SceneObject* tubeEnding = nullptr;
     engine::SceneObject* bowlEnding = nullptr;
     engine::SceneObject* scalesEnding = nullptr;
-};
-
-// Pool sizes: the largest use seen over levels 1-200 and every cohort,
-// with room to spare.
-struct MazePoolSizes {
-    int walls = 900, caps = 360, corners = 80, triangles = 100, hexagons = 50;
-    int guides = 650, guideTriangles = 100, guideHexagons = 64, balls = 1100;
 };
 
 MazeWorld BuildMazeWorld(engine::Scene& scene, const SceneAssets& assets,

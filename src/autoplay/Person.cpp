@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maze/TurnRules.h"
+
 using engine::Vec2;
 
 namespace {
 
 // A person's eye settles on the scene about this often.
 constexpr float kThink = 0.2f;
-// Degrees of the maze's target turn per unit of drag delta.
-constexpr float kTurnPerDelta = 90;
 
 float Wrap(float degrees) { return engine::SignedDegrees(degrees); }
 
@@ -106,11 +106,11 @@ std::optional<Vec2> Person::Finger(double now, float dt) {
         return Point();
     }
     // The drag's gain grows with the grip's distance from the centre.
-    const float gain = kGrip * 2 * 3 + 1;
+    const float gain = kGrip * 2 * turn_rules::kRimGain + 1;
     const float step =
         std::clamp(goal - _asked, -_limits.fingerSpeed * dt, _limits.fingerSpeed * dt);
     // A drag of d radians round the centre asks d x gain x 90 degrees.
-    _angle -= step / (kTurnPerDelta * gain);
+    _angle -= step / (turn_rules::kTurnGain * gain);
     _asked += step;
     return Point();
 }

@@ -12,6 +12,7 @@
 
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "maze/TurnRules.h"
 #include "session/ChildProcess.h"
 
 namespace {
@@ -31,7 +32,9 @@ constexpr float kLostScore = -std::numeric_limits<float>::infinity();
 // finger moves (the real-time solver's rule).
 float DeltaToward(float goal, const Maze& maze) {
     const float diff = goal - maze.targetRotation();
-    return std::abs(diff) < 1e-3f ? 0 : std::clamp(diff / 90.0f, -2.0f, 2.0f);
+    using namespace turn_rules;
+    return std::abs(diff) < 1e-3f ? 0
+                                  : std::clamp(diff / kTurnGain, -kMaxSolverDelta, kMaxSolverDelta);
 }
 
 engine::Vec2 Flat(const engine::Vec3& v) { return {v.x, v.y}; }

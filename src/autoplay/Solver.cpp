@@ -6,6 +6,7 @@
 #include "maze/Ball.h"
 #include "maze/BallPhysics.h"
 #include "maze/Maze.h"
+#include "maze/TurnRules.h"
 
 using engine::Vec2;
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr float kCell = 0.25f;  // the map's cell, for distances in cells
 const float kGravity = ball_physics::kGravity;
-constexpr float kTurnRate = 500;    // degrees a second, the maze's easing
 constexpr float kStep = 1.0f / 30;  // model step
 constexpr int kSteps = 24;          // model horizon: 0.8 s
 // When the last balls have not come closer for a while, they are usually at
@@ -194,7 +194,8 @@ float Solver::Progress(const std::vector<Body>& balls, float current, float turn
         const int steps = _stalled > kLongAfter ? kLongSteps : kSteps;
         for (int s = 0; s < steps && end >= 0; ++s) {
             goal += spin * kStep;
-            angle += std::clamp(goal - angle, -kTurnRate * kStep, kTurnRate * kStep);
+            angle += std::clamp(goal - angle, -turn_rules::kTurnRate * kStep,
+                                turn_rules::kTurnRate * kStep);
             end = Advance(b, GravityAt(angle), kStep);
         }
         gained += end < 0 ? start + kOutBonus : start - end;
@@ -271,5 +272,7 @@ float Solver::NextDelta(const Maze& maze, float dt) {
     }
     _goal += _spin * dt;
     const float diff = _goal - maze.targetRotation();
-    return std::abs(diff) < 1e-3f ? 0 : std::clamp(diff / 90.0f, -2.0f, 2.0f);
+    using namespace turn_rules;
+    return std::abs(diff) < 1e-3f ? 0
+                                  : std::clamp(diff / kTurnGain, -kMaxSolverDelta, kMaxSolverDelta);
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "storage/StoredValues.h"
 
 using engine::Audio;
 using engine::Mixer;
@@ -129,10 +130,10 @@ int GameAudio::MixerSound(GameSound sound) {
     return m ? SoundsIn(m).ids[static_cast<int>(sound)] : -1;
 }
 
-bool GameAudio::SoundOn() { return engine::Preferences::ReadInt(kSoundOnKey, 1) != 0; }
+bool GameAudio::SoundOn() { return storage::StoredSoundOn(); }
 
 void GameAudio::SetSoundOn(bool on) {
-    engine::Preferences::WriteInt(kSoundOnKey, on ? 1 : 0);
+    storage::StoreSoundOn(on);
     Audio::SetSoundOn(on);
 }
 

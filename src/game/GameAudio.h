@@ -13,7 +13,7 @@
 // keep leaving less than `popChainGap` seconds apart, up to `popTopStep`
 // steps; after a longer pause the next pop starts from the bottom again.
 //
-// The sound toggle is stored under "SoundOn" (1 on, 0 off; on when absent)
+// The sound toggle is stored under keys::SoundOn (1 on, 0 off; on when absent)
 // and applied when the scene wakes; a forced mute of the run (--mute)
 // leaves it as it is.
 #include <array>
@@ -43,8 +43,6 @@ enum class GameSound {
 
 class GameAudio : public engine::Component {
 public:
-    static constexpr const char* kSoundOnKey = "SoundOn";
-
     const GameStateView* gameSystem = nullptr;
 
     // Impacts: the speed change of the lighter body (impulse / mass) below

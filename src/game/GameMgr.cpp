@@ -24,6 +24,7 @@
 #include "game/SkipOffer.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "maze/TurnRules.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
 
@@ -72,7 +73,7 @@ void GameMgr::InitBackColors() {
     SetRendererColor(background, mapColors[p][1]);
     auto& rs = scene().renderSettings;
     rs.shadowDistance = levelMgr->IsBossLevel() ? 200.0f : 100.0f;
-    if (HasCohortFlag("New Style")) {
+    if (HasCohortFlag(cohort::NewStyle)) {
         if (mainLight) mainLight->transform()->SetLocalEulerAngles({10, 2, 0});
     } else {
         rs.shadowDistance = 0;
@@ -85,8 +86,8 @@ void GameMgr::ApplyLevelColors() {
     SetRendererColor(background, mapColors[p][1]);
     InitBackColors();
     auto& rs = scene().renderSettings;
-    if (HasCohortFlag("New Style")) {
-        rs.fog = HasCohortFlag("Fog");
+    if (HasCohortFlag(cohort::NewStyle)) {
+        rs.fog = HasCohortFlag(cohort::Fog);
         rs.fogColor = mapColors[p][3];
         if (mainLight) mainLight->transform()->SetLocalEulerAngles({10, 2, 0});
         if (background) background->SetActive(false);
@@ -106,6 +107,7 @@ void GameMgr::Init(bool isContinue) {
     if (!isContinue) levelMgr->InitScore();
     if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->Init();
     StopAllSequences();
+    _subLevelDone = false;
     _isInTransition = false;
     _isActive = true;
     _isStarted = false;
@@ -149,9 +151,9 @@ void GameMgr::Init(bool isContinue) {
     }
     if (!resume) PlaceCamera(Vec3(0));
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
-    _timeToSkip = 10;
+    _timeToSkip = turn_rules::kSkipDelay;
     ++_subLevelSerial;
-    const bool v2 = HasCohortFlag("HelperV2");
+    const bool v2 = HasCohortFlag(cohort::HelperV2);
     if (helperV1) helperV1->SetActive(!v2);
     if (helperV2) helperV2->SetActive(v2);
 }
@@ -162,8 +164,8 @@ void GameMgr::ResumeAt(const SubLevelResume& at) {
     // The camera as the glide into the last maze leaves it.
     Vec3 extra(0);
     if (_curMaze + 1 == _subLevelsCnt) {
-        if (HasCohortFlag("Bowl Ending")) extra = {0, 0, -20};
-        if (HasCohortFlag("Scales Ending"))
+        if (HasCohortFlag(cohort::BowlEnding)) extra = {0, 0, -20};
+        if (HasCohortFlag(cohort::ScalesEnding))
             extra = {0, 0, levelMgr->IsBossLevel() ? -30.0f : -50.0f};
         if (extra != Vec3(0)) scene().renderSettings.shadowDistance = 200;
     }
@@ -177,13 +179,13 @@ void GameMgr::AssignEnding() {
     const bool boss = levelMgr->IsBossLevel();
     for (engine::SceneObject* e : {tubeEnding, bowlEnding, scalesEnding})
         if (e) e->SetActive(false);
-    if (HasCohortFlag("Bowl Ending") && bowlEnding) {
+    if (HasCohortFlag(cohort::BowlEnding) && bowlEnding) {
         SetMaterialColor(bowlEnding, mazeColor, 1);
         bowlEnding->SetActive(true);
         bowlEnding->transform()->SetPosition({0, (boss ? 2.0f : -2.0f) - offset * n, 0});
         const float s = boss ? 30.0f : 20.0f;
         bowlEnding->transform()->SetLocalScale({s, s, s});
-    } else if (HasCohortFlag("Scales Ending") && scalesEnding) {
+    } else if (HasCohortFlag(cohort::ScalesEnding) && scalesEnding) {
         if (scalesEnding->transform()->childCount() > 0)
             SetMaterialColor(scalesEnding->transform()->GetChild(0)->gameObject(), mazeColor, 1);
         scalesEnding->SetActive(true);
@@ -215,7 +217,7 @@ void GameMgr::HandleDelta(float delta) {
 }
 
 int GameMgr::BallBonus() {
-    if (HasCohortFlag("Incremental")) return IncrementalBallsCnt() - Maze::minBallsCnt;
+    if (HasCohortFlag(cohort::Incremental)) return IncrementalBallsCnt() - Maze::minBallsCnt;
     return storage::StoredBallsAdded();
 }
 
@@ -230,7 +232,7 @@ void GameMgr::RefreshBalls() {
 
 void GameMgr::SkipAction(int offeredFor) {
     Maze* m = CurrentMaze();
-    if (offeredFor != _subLevelSerial || _isInTransition || !m || !m->IsActive()) return;
+    if (offeredFor != _subLevelSerial || _isInTransition || _subLevelDone || !m) return;
     // Skipped before the first drag: the start menu gives way to play, as on a drag.
     if (GameSystem* game = GameSystem::Find(scene());
         game && game->GetGameState() == GameState::home)
@@ -245,9 +247,13 @@ void GameMgr::OnBallOut(std::int64_t amount, int shown) {
     GameAudio::Cue(GameSound::ballOut);
 }
 
+// The finish starts in this frame's step of the level, where the skip offer
+// has been timed and a paused level waits for its Resume. The sub-level stays
+// over until the next one starts: a skip reward that comes late finds it so.
 void GameMgr::OnSubLevelDone(std::int64_t amount, int shown) {
     levelMgr->AddScore(amount);
     if (scoreIncrementDisplayMgr) scoreIncrementDisplayMgr->AddIncrement(shown);
+    _subLevelDone = true;
 }
 
 void GameMgr::Update() {
@@ -262,10 +268,9 @@ void GameMgr::Update() {
                 skipLevelButton->Init([this, serial = _subLevelSerial] { SkipAction(serial); });
                 skipLevelButton->gameObject()->SetActive(true);
             } else {
-                _timeToSkip = 2;
+                _timeToSkip = turn_rules::kSkipRetry;
             }
         }
     }
-    Maze* m = CurrentMaze();
-    if (m && !m->IsActive()) StartSequence(FinishSubLevel());
+    if (_subLevelDone) StartSequence(FinishSubLevel());
 }

@@ -13,9 +13,10 @@
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Graphic.h"
 #include "game/LevelIncome.h"
-#include "game/SubLevelResume.h"
 #include "maze/LevelShape.h"
 #include "maze/MazeListener.h"
+#include "maze/TurnRules.h"
+#include "storage/SubLevelResume.h"
 
 class LevelMgr;
 class Maze;
@@ -97,6 +98,9 @@ private:
     bool _isActive = false;
     bool _isStarted = false;
     bool _isInTransition = false;
+    // The current maze reported its end; its finish starts in the next step
+    // (FinishSubLevel holds the transition), and the next maze clears it.
+    bool _subLevelDone = false;
     int _curMaze = 0;
     // The level's shape; a normal level's until the first Init.
     int _subLevelsCnt = LevelShape{}.subLevelsCnt;
@@ -106,7 +110,7 @@ private:
     // it stays for the rest of the level, through the map and a reload.
     engine::Vec3 _endingOffset{0};
     float _keeperOffset = LevelShape{}.keeperOffset;
-    float _timeToSkip = 10;
+    float _timeToSkip = turn_rules::kSkipDelay;
     // Counts the sub-levels started: a skip reward belongs to the one it was
     // offered in, and the game runs on while its advert plays.
     int _subLevelSerial = 0;

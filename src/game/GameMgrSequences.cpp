@@ -18,11 +18,12 @@
 #include "game/LevelMgr.h"
 #include "game/RewardOffer.h"
 #include "game/SkipOffer.h"
-#include "game/SubLevelResume.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "maze/TurnRules.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
+#include "storage/SubLevelResume.h"
 
 using engine::Localization;
 using engine::NextFrame;
@@ -40,14 +41,12 @@ bool GameMgr::CheckPerfect() {
     if (ballsPool)
         for (IPoolable* b : ballsPool->used)
             if (b->transform()->position().y > limit) clean = false;
-    const float f = level >= 10 ? 1.0f : static_cast<float>(level) * -0.2f + 2.0f + 1.0f;
     Maze* m = CurrentMaze();
-    const bool perfect =
-        clean && m &&
-        scene().clock().time() < m->GetFirstBallTime() + f * m->GetPerfectMultiplier() + 0.25f;
+    const bool perfect = clean && m &&
+                         MazeRules::InPerfectWindow(scene().clock().time(), m->GetFirstBallTime(),
+                                                    m->GetPerfectMultiplier(), level);
     if (!perfect) return false;
-    const std::int64_t bonus =
-        static_cast<std::int64_t>(level) * (5 * Maze::ballMult * ((level - 1) / 5) + 100);
+    const std::int64_t bonus = MazeRules::PerfectBonus(level, Maze::LevelBallsCnt(level));
     ++_perfectCount;
     if (uiMgr) uiMgr->RenderPerfect(bonus);
     GameAudio::Cue(GameSound::perfect);
@@ -91,11 +90,11 @@ engine::Sequence GameMgr::SubLevelTransition() {
     GameAudio::Cue(GameSound::cameraGlide);
     Vec3 extra(0);
     const bool nextIsLast = levelMgr->GetProgress() + 1 == _subLevelsCnt;
-    if (HasCohortFlag("Bowl Ending") && nextIsLast) {
+    if (HasCohortFlag(cohort::BowlEnding) && nextIsLast) {
         scene().renderSettings.shadowDistance = 200;
         extra = {0, 0, -20};
     }
-    if (HasCohortFlag("Scales Ending") && nextIsLast) {
+    if (HasCohortFlag(cohort::ScalesEnding) && nextIsLast) {
         scene().renderSettings.shadowDistance = 200;
         extra = {0, 0, levelMgr->IsBossLevel() ? -30.0f : -50.0f};
     }
@@ -122,13 +121,14 @@ engine::Sequence GameMgr::SubLevelTransition() {
         keeper->transform()->SetPosition({0, -_keeperOffset - offset * _curMaze, 0});
         keeper->SetActive(true);
     }
+    _subLevelDone = false;
     if (Maze* next = CurrentMaze()) {
         next->GenerateBalls();
         next->SetTargetXRotation(0, false);
     }
     if (skipLevelButton) skipLevelButton->gameObject()->SetActive(false);
     _isInTransition = false;
-    _timeToSkip = 10;
+    _timeToSkip = turn_rules::kSkipDelay;
     ++_subLevelSerial;
 }
 
@@ -147,15 +147,12 @@ engine::Sequence GameMgr::AnimateAddedBallsLabel() {
 }
 
 engine::Sequence GameMgr::ShowFinishMenu() {
-    // The best score catches up with the running score on LevelMgr's next
-    // frame: the last sub-level's perfect bonus is in the score already.
-    const std::int64_t best = std::max(levelMgr->GetBestScore(), levelMgr->GetScore());
-    engine::LeaderboardService::SubmitScore(best, "lb_top_score", [](bool) {});
+    engine::LeaderboardService::SubmitScore(levelMgr->GetBestScore(), "lb_top_score", [](bool) {});
     PublisherService::ReportLevelEnd(true, static_cast<float>(levelMgr->GetScore()));
     levelMgr->IncLevel();
     if (finishAnimationMgr) finishAnimationMgr->Init();
     GameAudio::Cue(GameSound::finish);
-    if (HasCohortFlag("Bowl Ending") || HasCohortFlag("Scales Ending")) {
+    if (HasCohortFlag(cohort::BowlEnding) || HasCohortFlag(cohort::ScalesEnding)) {
         engine::Transform* cam = CameraTransform();
         const Vec3 p0 = cam ? cam->position() : Vec3(0);
         float g = 0;
@@ -175,7 +172,7 @@ engine::Sequence GameMgr::ShowFinishMenu() {
     if (doubleBallsButton) doubleBallsButton->gameObject()->SetActive(false);
     const int level = levelMgr->GetLevel();
     auto addBalls = [](int n) {
-        Preferences::WriteInt(keys::BallsAdded, storage::AddCount(storage::StoredBallsAdded(), n));
+        storage::StoreBallsAdded(storage::AddCount(storage::StoredBallsAdded(), n));
     };
     if (level % 5 == 1) {
         _returnContinueButton = true;

@@ -58,16 +58,34 @@ void LevelMgr::Resume(int passed, std::int64_t score, std::int64_t levelScore) {
     if (progressPanelV2) progressPanelV2->ResumeProgress(passed);
     _score = score;
     _levelScore = levelScore;
+    ScoreChanged();
+}
+
+void LevelMgr::InitScore() {
+    _score = 0;
+    ScoreChanged();
+}
+
+void LevelMgr::AddScore(std::int64_t value) {
+    _levelScore += value;
+    _score += value;
+    ScoreChanged();
+}
+
+void LevelMgr::ScoreChanged() {
+    if (_bestScore < _score) {
+        _bestScore = _score;
+        storage::StoreBestScore(_bestScore);
+        ShowBest("New Best!");
+    }
+    ShowScore();
 }
 
 void LevelMgr::IncLevel() {
-    // One commit: a stop between them would leave a passed level with no level.
-    Preferences::Transaction both;
     const int passed = std::max(storage::StoredMaxPassedLevel(), _level);
-    Preferences::WriteInt(keys::MaxPassedLevel, passed);
     // The last level the game represents is played again and again.
     _level = std::min(_level + 1, storage::kMaxLevel);
-    Preferences::WriteInt(keys::Level, _level);
+    storage::StoreLevelPassed(passed, _level);
 }
 
 void LevelMgr::IncProgress() {
@@ -94,10 +112,4 @@ void LevelMgr::Update() {
     if (current >= 0 && current < n)
         if (auto* img = subLevelProgressPoints[current]->GetComponent<engine::Image>())
             img->color = {dim.r, dim.g, dim.b, 1};
-    if (_bestScore < _score) {
-        _bestScore = _score;
-        storage::WriteLong(keys::BestScore, _bestScore);
-        ShowBest("New Best!");
-    }
-    ShowScore();
 }

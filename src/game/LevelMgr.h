@@ -1,6 +1,9 @@
 #pragma once
 // Level number, sub-level progress and the three scores (running, level,
 // best). Loads and stores the level and best score, writes the score texts.
+// Every score change comes through here (AddScore above all, which the
+// maze's reports call): the texts and a new best follow it at once, and the
+// best is stored then, so nothing watches the score frame by frame.
 #include <cstdint>
 #include <vector>
 
@@ -32,11 +35,8 @@ public:
     int GetProgress() const { return _progress; }
     void IncLevel();
     void IncProgress();
-    void InitScore() { _score = 0; }
-    void AddScore(std::int64_t value) {
-        _levelScore += value;
-        _score += value;
-    }
+    void InitScore();
+    void AddScore(std::int64_t value);
     std::int64_t GetScore() const { return _score; }
     std::int64_t GetBestScore() const { return _bestScore; }
     std::int64_t GetLevelScore() const { return _levelScore; }
@@ -51,6 +51,8 @@ public:
 private:
     void ShowScore();
     void ShowBest(const std::string& text);
+    // The running score moved: its texts, and a new best when it passes it.
+    void ScoreChanged();
 
     int _level = 1;
     int _subLevelsCnt = 3;

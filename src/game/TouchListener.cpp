@@ -9,6 +9,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/GameScreens.h"
 #include "game/GameSystem.h"
+#include "maze/TurnRules.h"
 
 using engine::Input;
 
@@ -98,7 +99,7 @@ void TouchListener::HandlePoint(float px, float py) {
         if (std::abs(d + kTwoPi) < std::abs(d)) d += kTwoPi;
         if (std::abs(d - kTwoPi) < std::abs(d)) d -= kTwoPi;
         const float r = std::sqrt(x * x + y * y);
-        const float delta = d * (r / (h * 0.5f) * 3 + 1);
+        const float delta = d * (r / (h * 0.5f) * turn_rules::kRimGain + 1);
         gameSystem->HandleDelta(delta);
     } else {
         _isTouchDown = true;

@@ -3,7 +3,9 @@
 // balls, read by the scene's ball template, the physics world, the shared
 // test scenes and benchmarks, and the solver's model. Change them here only.
 // Figures quoted were measured with the sweep (mazegame --sweep) and the
-// physics tests.
+// physics tests. How Bullet steps them (the maze's frame, the broadphase,
+// the ball-wall test, the solver's passes) is PhysicsWorld's, with its
+// figures there.
 
 namespace ball_physics {
 

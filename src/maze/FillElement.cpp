@@ -8,6 +8,6 @@ void FillElement::Init() {
     if (!target) return;
     auto* renderer = target->GetComponent<engine::MeshRenderer>();
     if (!renderer) return;
-    renderer->SetSharedMaterial(HasCohortFlag("New Style") ? newMaterial : oldMaterial);
+    renderer->SetSharedMaterial(HasCohortFlag(cohort::NewStyle) ? newMaterial : oldMaterial);
     renderer->material()->SetColor(Palette::mazeColor);
 }

@@ -18,9 +18,9 @@ bool IsHandMade(int level, int subLevel) {
         case 9:
             return true;
         case 6:
-            return subLevel == 0 || !HasCohortFlag("Filled");
+            return subLevel == 0 || !HasCohortFlag(cohort::Filled);
         case 7:
-            return !HasCohortFlag("Filled");
+            return !HasCohortFlag(cohort::Filled);
         default:
             return false;
     }
@@ -98,7 +98,7 @@ LevelParams GeneratedLevel(int level, int subLevel) {
         p.angles = std::max(p.angles, 9);
         p.isDeadEndPresent = true;
     }
-    p.shouldCleanRedundant = Draw(0, 2) == 0 && !HasCohortFlag("Filled");
+    p.shouldCleanRedundant = Draw(0, 2) == 0 && !HasCohortFlag(cohort::Filled);
     switch (p.family) {
         case MazeFamily::Hexa:
             p.size = 9;

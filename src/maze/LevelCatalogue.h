@@ -25,7 +25,7 @@ struct LevelParams {
 
 // Seeds SeededRandom for (level, subLevel) and makes every draw the level
 // builder makes before calling the generator. Hand-made levels (1, 2, 4, 5,
-// 9, and 6 and 7 unless the cohort has "Filled") come back as HandMade
+// 9, and 6 and 7 unless the cohort has cohort::Filled) come back as HandMade
 // without a generator call to follow; level 3 is its fixed square maze.
 LevelParams ChooseLevelParams(int level, int subLevel);
 

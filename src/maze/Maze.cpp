@@ -17,10 +17,15 @@ using engine::Vec3;
 int Maze::ballMult = 4;
 int Maze::minBallsCnt = 100;
 
+Maze::Maze() {
+    _afterStep.maze = this;
+    _rules.listener = &_afterStep;
+}
+
 void Maze::Awake() {
     ballsList.clear();
-    _isActive = false;
-    _targetXRotation = 0;
+    _rules.Pause();
+    _rules.SetTargetXRotation(0, false);
 }
 
 static void InitPool(Pool* p) {
@@ -42,16 +47,13 @@ void Maze::Init(int level, int subLevel, float gOffset, bool isPerfEnabled) {
     frontKeeper->transform()->SetLocalScale({s, s, 1});
     backKeeper->transform()->SetLocalScale({s, s, 1});
     _secureExit = std::max(25.0f, gOffset - 22);
-    _firstBallTime = -1;
-    _isActive = false;
+    _rules.Reset(level, isPerfEnabled);
     ballsList.clear();
     transform()->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     _poseWritten = false;
     InitPool(mazeParts);
     InitPool(cylindersParts);
     InitPool(cornersParts);
-    _completeBalls = 0;
-    _currentRotation = _targetRotation = _currentXRotation = _targetXRotation = 0;
     _skippedPieces = 0;
     _reportedSkip = false;
     GenerateLevel(level, subLevel);
@@ -65,51 +67,37 @@ void Maze::InitForLevel(int level, int subLevel) {
 }
 
 void Maze::SetTargetXRotation(float value, bool isImmediate) {
-    _targetXRotation = value;
-    if (isImmediate) {
-        _currentXRotation = value;
-        _poseWritten = false;
-    }
+    _rules.SetTargetXRotation(value, isImmediate);
+    if (isImmediate) _poseWritten = false;
 }
 
-void Maze::HandleDelta(float delta) {
-    float t = _targetRotation + 90 * delta;
-    t = std::min(t, _currentRotation + 360);
-    t = std::max(t, _currentRotation - 360);
-    _targetRotation = t;
-}
+void Maze::HandleDelta(float delta) { _rules.HandleDelta(delta); }
 
 void Maze::FixedUpdate() {
-    const float dt = scene().clock().deltaTime();
-    const float turn = _currentRotation, tilt = _currentXRotation;
-    _currentRotation = engine::MoveTowards(_currentRotation, _targetRotation, 500 * dt);
-    _currentXRotation = engine::MoveTowards(_currentXRotation, _targetXRotation, 180 * dt);
+    const bool moved = _rules.Ease(scene().clock().deltaTime());
     // An unchanged pose is not written: every piece below would count as moved.
-    if (turn != _currentRotation || tilt != _currentXRotation || !_poseWritten) {
-        transform()->SetLocalEulerAngles({_currentXRotation, 0, _currentRotation});
+    if (moved || !_poseWritten) {
+        transform()->SetLocalEulerAngles({_rules.currentXRotation(), 0, _rules.currentRotation()});
         _poseWritten = true;
     }
-    if (!_isActive) return;
+    if (!_rules.IsActive()) return;
     ScanBalls();
-    if (HasCohortFlag("Follow")) UnlockFollowBlocks();
+    if (HasCohortFlag(cohort::Follow)) UnlockFollowBlocks();
 }
 
-// Reports go out after the physics step, so the listener never acts on a
-// world that is half stepped.
-void Maze::ReportBallOut(std::int64_t amount, int shown) {
-    if (!listener) return;
-    MazeListener* l = listener;
-    scene().AfterFixedStep([l, amount, shown] { l->OnBallOut(amount, shown); });
+void Maze::AfterStep::OnBallOut(std::int64_t amount, int shown) {
+    if (MazeListener* l = maze->listener)
+        maze->scene().AfterFixedStep([l, amount, shown] { l->OnBallOut(amount, shown); });
 }
 
-void Maze::ReportSubLevelDone(std::int64_t amount, int shown) {
-    if (!listener) return;
-    MazeListener* l = listener;
-    scene().AfterFixedStep([l, amount, shown] { l->OnSubLevelDone(amount, shown); });
+void Maze::AfterStep::OnSubLevelDone(std::int64_t amount, int shown) {
+    if (MazeListener* l = maze->listener)
+        maze->scene().AfterFixedStep([l, amount, shown] { l->OnSubLevelDone(amount, shown); });
 }
 
+// A ball at or below the exit line has left: it goes back under its pool,
+// keeping its place, and falls on until the pool takes it back.
 void Maze::ScanBalls() {
-    const int level = _level;
     const float exitY = transform()->position().y - _secureExit;
     std::vector<Ball*> kept;
     kept.reserve(ballsList.size());
@@ -118,24 +106,12 @@ void Maze::ScanBalls() {
             kept.push_back(b);
             continue;
         }
-        std::int64_t amount =
-            _ballsCnt > 0 ? static_cast<std::int64_t>(level) * GetBallsCnt(level) / _ballsCnt : 0;
-        if (_isPerfEnabled) amount *= 2;
-        ReportBallOut(amount, level);
         if (ballsPool) b->transform()->SetParent(ballsPool->transform(), true);
-        _completeBalls += 1;
     }
-    if (_firstBallTime < 0 && kept.size() < ballsList.size())
-        _firstBallTime = static_cast<float>(scene().clock().time());
+    const int out = static_cast<int>(ballsList.size() - kept.size());
     ballsList = std::move(kept);
-    if (ballsList.size() <= 2) {
-        const int c = static_cast<int>(ballsList.size());
-        std::int64_t amount = static_cast<std::int64_t>(level) * c;
-        if (_isPerfEnabled) amount *= 2;
-        ReportSubLevelDone(amount, level);
-        _completeBalls += c;
-        _isActive = false;
-    }
+    _rules.CountStep(out, static_cast<int>(ballsList.size()), scene().clock().time(),
+                     GetBallsCnt(_level), _ballsCnt);
 }
 
 void Maze::UnlockFollowBlocks() {
@@ -152,7 +128,7 @@ void Maze::UnlockFollowBlocks() {
 }
 
 void Maze::Resume() {
-    _isActive = true;
+    _rules.Resume();
     for (size_t k = 0; k < ballsList.size(); ++k) {
         ballsList[k]->Revive();
         const size_t other = k + 1 < ballsList.size() ? k + 1 : k - 1;
@@ -161,13 +137,7 @@ void Maze::Resume() {
     }
 }
 
-void Maze::Complete() {
-    std::int64_t amount =
-        static_cast<std::int64_t>(_level) * static_cast<std::int64_t>(ballsList.size());
-    if (_isPerfEnabled) amount *= 2;
-    ReportSubLevelDone(amount, static_cast<int>(std::min<std::int64_t>(amount, INT32_MAX)));
-    _isActive = false;
-}
+void Maze::Complete() { _rules.Complete(static_cast<int>(ballsList.size())); }
 
 void Maze::TurnCollider(bool isEnabled) {
     backKeeper->SetActive(isEnabled);

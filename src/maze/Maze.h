@@ -1,8 +1,9 @@
 #pragma once
-// One maze of a level: its set-up for a level and sub-level, the turn that
-// follows the player's drag, the tilt of the sub-level transitions, and the
-// count of balls that fall out of it, reported to its listener (each ball out
-// and the end of the sub-level).
+// One maze of a level in the scene: its set-up for a level and sub-level,
+// its pieces and its balls. What happens in play (the turn, the tilt, the
+// balls out and their score, the end of the sub-level) is decided by its
+// rules (MazeRules) and reported to its listener after the physics step;
+// this class shows the pose and finds which balls are out.
 //
 // The builders that place its pieces, the level catalogue, the fill and guide
 // pieces and the balls are members too; their bodies live in the Maze*.cpp
@@ -12,6 +13,8 @@
 #include "common/Pool.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
+#include "maze/MazeListener.h"
+#include "maze/MazeRules.h"
 
 class Ball;
 class MazeListener;
@@ -36,7 +39,7 @@ public:
     // Told of every ball out and of the sub-level's end; set by the game.
     MazeListener* listener = nullptr;
     // Balls every level gets beyond its own count: the stored reward balls,
-    // or under "Incremental" the idle income's ball upgrades, which replace
+    // or under cohort::Incremental the idle income's ball upgrades, which replace
     // the level steps. Handed in by the game before a build or a refresh.
     int ballBonus = 0;
     Pool* followPartsPool = nullptr;
@@ -49,6 +52,9 @@ public:
     static int ballMult;
     static int minBallsCnt;
 
+    Maze();
+    Maze(const Maze&) = delete;
+    Maze& operator=(const Maze&) = delete;
     void Awake() override;
     void FixedUpdate() override;
 
@@ -58,15 +64,15 @@ public:
     void InitForLevel(int level, int subLevel);
     void SetTargetXRotation(float value, bool isImmediate);
     void HandleDelta(float delta);
-    void Pause() { _isActive = false; }
+    void Pause() { _rules.Pause(); }
     void Resume();
     void Complete();
     void TurnCollider(bool isEnabled);
-    int GetTotalBalls() const { return _totalBalls; }
-    int GetCompleteBalls() const { return _completeBalls; }
-    bool IsActive() const { return _isActive; }
+    int GetTotalBalls() const { return _rules.GetTotalBalls(); }
+    int GetCompleteBalls() const { return _rules.GetCompleteBalls(); }
+    bool IsActive() const { return _rules.IsActive(); }
     float GetPerfectMultiplier() const { return _perfectMultiplier; }
-    float GetFirstBallTime() const { return _firstBallTime; }
+    float GetFirstBallTime() const { return _rules.GetFirstBallTime(); }
 
     // Level catalogue.
     void GenerateLevel(int level, int subLevel);
@@ -115,6 +121,8 @@ public:
     void GenerateFollowHexa(engine::Vec3 point, float size, bool overrideLast);
 
     // Balls.
+    // The level's own ball count, before any bonus balls.
+    static int LevelBallsCnt(int level);
     int GetBallsCnt(int level) const;
     static engine::Rgba GetBallColorById(int id);
     void GenerateBalls();
@@ -122,9 +130,9 @@ public:
     void CleanBalls();
 
     // Read-outs for the game flow, tests and the solver.
-    float currentRotation() const { return _currentRotation; }
-    float targetRotation() const { return _targetRotation; }
-    float currentXRotation() const { return _currentXRotation; }
+    float currentRotation() const { return _rules.currentRotation(); }
+    float targetRotation() const { return _rules.targetRotation(); }
+    float currentXRotation() const { return _rules.currentXRotation(); }
     float secureExit() const { return _secureExit; }
     int ballsCnt() const { return _ballsCnt; }
     float ballsScale() const { return _ballsScale; }
@@ -140,28 +148,28 @@ public:
 private:
     // A piece from the pool, or nullptr (reported once per build).
     IPoolable* Take(Pool* pool);
+    // Hands the rules' reports on to the listener after the physics step,
+    // so the listener never acts on a world that is half stepped.
+    struct AfterStep : MazeListener {
+        Maze* maze = nullptr;
+        void OnBallOut(std::int64_t amount, int shown) override;
+        void OnSubLevelDone(std::int64_t amount, int shown) override;
+    };
+
     void ScanBalls();
     void UnlockFollowBlocks();
-    void ReportBallOut(std::int64_t amount, int shown);
-    void ReportSubLevelDone(std::int64_t amount, int shown);
     void SectorPieces(Pool* pool, bool follow, float radius1, float radius2, float angleFrom,
                       float angleTo);
 
     std::vector<std::vector<FollowPart*>> _followPartBlocks;
     int _followPartIndex = 0;
-    float _currentRotation = 0;
-    float _targetRotation = 0;
-    float _currentXRotation = 0;
-    float _targetXRotation = 0;
-    float _firstBallTime = -1;
+    MazeRules _rules;
+    AfterStep _afterStep;
     float _perfectMultiplier = 1;
     float _ballsScale = 1;
     engine::Vec3 _ballsCentre{0};
     float _secureExit = 25;
-    bool _isActive = false;
     int _ballsCnt = 0;
-    int _completeBalls = 0;
-    int _totalBalls = 0;
     bool _isPerfEnabled = false;
     int _level = 1;
     int _skippedPieces = 0;

@@ -10,9 +10,11 @@
 #include "maze/Maze.h"
 #include "maze/PhysicsLinks.h"
 
+int Maze::LevelBallsCnt(int level) { return minBallsCnt + ballMult * ((level - 1) / 5) * 5; }
+
 int Maze::GetBallsCnt(int level) const {
-    if (HasCohortFlag("Incremental")) return minBallsCnt + ballBonus;
-    return minBallsCnt + ballMult * ((level - 1) / 5) * 5 + ballBonus;
+    if (HasCohortFlag(cohort::Incremental)) return minBallsCnt + ballBonus;
+    return LevelBallsCnt(level) + ballBonus;
 }
 
 engine::Rgba Maze::GetBallColorById(int id) {
@@ -51,8 +53,7 @@ void Maze::GenerateBalls() {
         const size_t other = k + 1 < ballsList.size() ? k + 1 : k - 1;
         physics_links::LinkSpring(ballsList[k]->gameObject(), ballsList[other]->gameObject());
     }
-    _totalBalls = static_cast<int>(ballsList.size());
-    _isActive = true;
+    _rules.Start(static_cast<int>(ballsList.size()));
 }
 
 void Maze::RefreshBalls(int level, bool reload) {

@@ -51,7 +51,7 @@ void Maze::GenerateLerp(float radius, float angleFrom, float angleTo, float dept
         const float theta = angleFrom + (span / n) * (i + 0.5f);
         Place(piece, Polar(radius, theta), {width, depth, 5}, -theta);
     }
-    if (!HasCohortFlag("Corners")) return;
+    if (!HasCohortFlag(cohort::Corners)) return;
     for (float a : {angleFrom, angleTo}) {
         auto* cap = static_cast<MazePart*>(Take(cylindersParts));
         if (!cap) return;
@@ -62,7 +62,7 @@ void Maze::GenerateLerp(float radius, float angleFrom, float angleTo, float dept
 }
 
 void Maze::GenerateBlock(float radius1, float radius2, float angle, float depth) {
-    if (HasCohortFlag("Corners")) {
+    if (HasCohortFlag(cohort::Corners)) {
         for (float r : {radius1, radius2}) {
             auto* cap = static_cast<MazePart*>(Take(cylindersParts));
             if (!cap) break;
@@ -97,7 +97,7 @@ void Maze::GenerateCircle(float radius, int chainsCnt, std::vector<int> brokenCh
 }
 
 void Maze::GenerateCornerArc(float angle, float radius, bool isLeft, bool isUp, float depth) {
-    if (!HasCohortFlag("Corners")) return;
+    if (!HasCohortFlag(cohort::Corners)) return;
     auto* piece = static_cast<MazePart*>(Take(cornersParts));
     if (!piece) return;
     piece->Init();
@@ -123,7 +123,7 @@ void Maze::GenerateCornerArc(float angle, float radius, bool isLeft, bool isUp, 
 }
 
 void Maze::SetBackside(int what, float size) {
-    if (!HasCohortFlag("Backsides")) return;
+    if (!HasCohortFlag(cohort::Backsides)) return;
     if (what < 0 || what >= static_cast<int>(backsides.size()) || !backsides[what]) return;
     engine::SceneObject* plate = backsides[what];
     plate->SetActive(true);

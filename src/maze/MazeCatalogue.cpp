@@ -11,6 +11,34 @@ namespace {
 
 Vec3 V3(engine::Vec2 p) { return {p.x, p.y, 0}; }
 
+// The commands of a ring or boss maze; the two differ only in the walls'
+// depth and how finely an arc is cut (degrees a piece).
+void BuildRingList(Maze& maze, const std::vector<MazeBuildCommand>& list, float depth,
+                   float arcStep) {
+    for (const MazeBuildCommand& c : list) {
+        switch (c.type) {
+            case 1:
+                maze.GenerateLerp(c.radius, c.angle1, c.angle2, depth, arcStep);
+                break;
+            case 2:
+                maze.GenerateBlock(c.radius1, c.radius2, c.angle, depth);
+                break;
+            case 4:
+                maze.GenerateFillArc(c.radius1, c.radius2, c.angle1, c.angle2);
+                break;
+            case 8:
+                maze.GenerateCornerArc(c.angle, c.radius, c.isLeft, c.isUp, depth);
+                break;
+            case 12:
+                if (c.pastCentre) maze.MoveStartBlockLast();
+                maze.GenerateFollowArc(c.radius1, c.radius2, c.angle1, c.angle2);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 void Maze::GenerateLevel(int level, int subLevel) {
@@ -80,28 +108,7 @@ void Maze::GenerateLevelCircle(MazeGraph& graph, const LevelParams& p) {
     const auto list = GenerateLevelCommands(graph, p);
     const float w = p.layers == 5 ? 0.4f : 0.8f;
     AllocateFollowStart(0, {10, 2.5f, w + 10});
-    for (const MazeBuildCommand& c : list) {
-        switch (c.type) {
-            case 1:
-                GenerateLerp(c.radius, c.angle1, c.angle2, w, 4);
-                break;
-            case 2:
-                GenerateBlock(c.radius1, c.radius2, c.angle, w);
-                break;
-            case 4:
-                GenerateFillArc(c.radius1, c.radius2, c.angle1, c.angle2);
-                break;
-            case 8:
-                GenerateCornerArc(c.angle, c.radius, c.isLeft, c.isUp, w);
-                break;
-            case 12:
-                if (c.pastCentre) MoveStartBlockLast();
-                GenerateFollowArc(c.radius1, c.radius2, c.angle1, c.angle2);
-                break;
-            default:
-                break;
-        }
-    }
+    BuildRingList(*this, list, w, 4);
     SetBackside(0, 17.5f);
 }
 
@@ -194,27 +201,6 @@ void Maze::GenerateLevelBoss(MazeGraph& graph, const LevelParams& p) {
     _perfectMultiplier = 2;
     const auto list = GenerateLevelCommands(graph, p);
     AllocateFollowStart(0, {10, 2.5f, 10.6f});
-    for (const MazeBuildCommand& cmd : list) {
-        switch (cmd.type) {
-            case 1:
-                GenerateLerp(cmd.radius, cmd.angle1, cmd.angle2, 0.6f, 12);
-                break;
-            case 2:
-                GenerateBlock(cmd.radius1, cmd.radius2, cmd.angle, 0.6f);
-                break;
-            case 4:
-                GenerateFillArc(cmd.radius1, cmd.radius2, cmd.angle1, cmd.angle2);
-                break;
-            case 8:
-                GenerateCornerArc(cmd.angle, cmd.radius, cmd.isLeft, cmd.isUp, 0.6f);
-                break;
-            case 12:
-                if (cmd.pastCentre) MoveStartBlockLast();
-                GenerateFollowArc(cmd.radius1, cmd.radius2, cmd.angle1, cmd.angle2);
-                break;
-            default:
-                break;
-        }
-    }
+    BuildRingList(*this, list, 0.6f, 12);
     SetBackside(0, 32.5f);
 }

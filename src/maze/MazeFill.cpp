@@ -1,4 +1,4 @@
-// Filled cells ("Filled") and guide pieces ("Follow") with their blocks.
+// Filled cells (cohort::Filled) and guide pieces (cohort::Follow) with their blocks.
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +38,7 @@ void Maze::FollowPartsInit() {
 }
 
 void Maze::AllocateFollowStart(int type, Vec3 scale) {
-    if (!HasCohortFlag("Follow")) return;
+    if (!HasCohortFlag(cohort::Follow)) return;
     std::vector<FollowPart*> block;
     FollowPart* middle = type == 0   ? circleMiddleFollowPart
                          : type == 1 ? squareMiddleFollowPart
@@ -92,12 +92,12 @@ void Maze::SectorPieces(Pool* pool, bool follow, float r1, float r2, float from,
 }
 
 void Maze::GenerateFillArc(float r1, float r2, float from, float to) {
-    if (!HasCohortFlag("Filled")) return;
+    if (!HasCohortFlag(cohort::Filled)) return;
     SectorPieces(mazeParts, false, r1, r2, from, to);
 }
 
 void Maze::GenerateFollowArc(float r1, float r2, float from, float to) {
-    if (!HasCohortFlag("Follow")) return;
+    if (!HasCohortFlag(cohort::Follow)) return;
     _followPartBlocks.emplace_back();
     GenerateFollowArcRec(r1, r2, from, to);
 }
@@ -114,7 +114,7 @@ void Maze::GenerateFillRect(Vec3 p1, Vec3 p2) {
 }
 
 void Maze::GenerateFollowRect(Vec3 p1, Vec3 p2) {
-    if (!HasCohortFlag("Follow")) return;
+    if (!HasCohortFlag(cohort::Follow)) return;
     _followPartBlocks.emplace_back();
     auto* piece = static_cast<FollowPart*>(Take(followPartsPool));
     if (!piece) return;
@@ -141,7 +141,7 @@ void Maze::GenerateFilledTriangle(Vec3 point, float size, bool isUp) {
 }
 
 void Maze::GenerateFollowTriangle(Vec3 point, float size, bool isUp, bool overrideLast) {
-    if (!HasCohortFlag("Follow")) return;
+    if (!HasCohortFlag(cohort::Follow)) return;
     if (!overrideLast || _followPartBlocks.empty()) _followPartBlocks.emplace_back();
     auto* piece = static_cast<FollowPart*>(Take(followTrianglePartsPool));
     if (!piece) return;
@@ -161,7 +161,7 @@ void Maze::GenerateFilledHexa(Vec3 point, float size) {
 }
 
 void Maze::GenerateFollowHexa(Vec3 point, float size, bool overrideLast) {
-    if (!HasCohortFlag("Follow")) return;
+    if (!HasCohortFlag(cohort::Follow)) return;
     if (!overrideLast || _followPartBlocks.empty()) _followPartBlocks.emplace_back();
     auto* piece = static_cast<FollowPart*>(Take(followHexaPartsPool));
     if (!piece) return;

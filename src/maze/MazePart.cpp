@@ -10,6 +10,6 @@ void MazePart::Init() {
     engine::SceneObject* target = t->childCount() > 0 ? t->GetChild(0)->gameObject() : gameObject();
     auto* renderer = target->GetComponent<engine::MeshRenderer>();
     if (!renderer) return;
-    renderer->SetSharedMaterial(HasCohortFlag("New Style") ? newMaterial : oldMaterial);
+    renderer->SetSharedMaterial(HasCohortFlag(cohort::NewStyle) ? newMaterial : oldMaterial);
     renderer->material()->SetColor(Palette::mazeColor);
 }

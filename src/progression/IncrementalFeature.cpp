@@ -69,7 +69,7 @@ std::string IncrementalFeature::MoneyText(std::int64_t value) {
 
 void IncrementalFeature::AddMoney(std::int64_t value) {
     _toAddMoney = SaturatingAdd(_toAddMoney, value);
-    storage::WriteLong(TotalMoney, SaturatingAdd(GetTotalMoney(), value));
+    storage::StoreTotalMoney(SaturatingAdd(GetTotalMoney(), value));
 }
 
 std::int64_t IncrementalFeature::GetTotalMoney() { return storage::StoredTotalMoney(); }
@@ -91,30 +91,30 @@ bool IncrementalFeature::Spend(std::int64_t price) {
     GameAudio::Cue(affordable ? GameSound::buy : GameSound::refused);
     if (!affordable) return false;
     _toAddMoney = WrappingAdd(_toAddMoney, -price);
-    storage::WriteLong(TotalMoney, GetTotalMoney() - price);
+    storage::StoreTotalMoney(GetTotalMoney() - price);
     return true;
 }
 
 void IncrementalFeature::AddBalls() {
     if (!Spend(GetBallsUpgradePrice())) return;
-    Preferences::WriteInt(BallsCnt, storage::AddCount(ReadCount(BallsCnt), 1));
+    storage::StoreBallsUpgrades(storage::AddCount(ReadCount(BallsCnt), 1));
     gameMgr->RefreshBalls();
 }
 
 void IncrementalFeature::AddOffline() {
     if (!Spend(GetOfflineUpgradePrice())) return;
-    Preferences::WriteInt(AdditionalOffline, storage::AddCount(ReadCount(AdditionalOffline), 1));
+    storage::StoreOfflineUpgrades(storage::AddCount(ReadCount(AdditionalOffline), 1));
 }
 
 void IncrementalFeature::CollectOfflineBonus() {
     uiMgr->HideOfflineBonusPopup();
     _toAddMoney = SaturatingAdd(_toAddMoney, _currentOfflineAmount);
-    storage::WriteLong(TotalMoney, SaturatingAdd(GetTotalMoney(), _currentOfflineAmount));
+    storage::StoreTotalMoney(SaturatingAdd(GetTotalMoney(), _currentOfflineAmount));
     _currentOfflineAmount = 0;
 }
 
 void IncrementalFeature::Start() {
-    _enabled = HasCohortFlag("Incremental");
+    _enabled = HasCohortFlag(cohort::Incremental);
     incrementalUpgrades->SetActive(_enabled);
     totalMoneyOutput->gameObject()->SetActive(_enabled);
     if (!_enabled) return;
@@ -175,5 +175,5 @@ void IncrementalFeature::CheckOffline() {
         offlineBonusOutput->text = MoneyText(_currentOfflineAmount);
         uiMgr->ShowOfflineBonusPopup();
     }
-    Preferences::WriteInt(OfflineTimestamp, now);
+    storage::StoreOfflineTimestamp(now);
 }

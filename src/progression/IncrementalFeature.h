@@ -3,13 +3,13 @@
 // the game is closed, and two upgrades to spend it on (more balls in every
 // maze, larger offline earnings).
 //
-// The stored "TotalMoney" is the true balance and changes at once; the shown
+// The stored money (keys::TotalMoney) is the true balance and changes at once; the shown
 // balance (_displayMoney) catches up in halving steps, one every 0.03 s.
-// Everything but AddMoney works only for the "Incremental" cohort, decided
+// Everything but AddMoney works only for the cohort::Incremental cohort, decided
 // when the component first becomes active.
 //
 // Offline earnings: every frame the minute count of the local clock is
-// compared with the stored "OfflineTimestamp"; a gap of five minutes or more
+// compared with the stored keys::OfflineTimestamp; a gap of five minutes or more
 // pays offlineCoef x level per whole five-minute period (at most 15), plus
 // 10 % per offline upgrade, through a pop-up whose collect button credits it.
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/LevelIncome.h"
+#include "storage/PrefKeys.h"
 
 class UIMgr;
 class GameMgr;
@@ -28,10 +29,10 @@ class LevelMgr;
 class IncrementalFeature : public engine::Component, public LevelIncome {
 public:
     // Keys of the stored upgrade counts, balance and last offline check.
-    static inline const std::string BallsCnt = "BallsCnt";
-    static inline const std::string AdditionalOffline = "AdditionalOffline";
-    static inline const std::string TotalMoney = "TotalMoney";
-    static inline const std::string OfflineTimestamp = "OfflineTimestamp";
+    static inline const std::string BallsCnt = keys::BallsCnt;
+    static inline const std::string AdditionalOffline = keys::AdditionalOffline;
+    static inline const std::string TotalMoney = keys::TotalMoney;
+    static inline const std::string OfflineTimestamp = keys::OfflineTimestamp;
     // Money per five-minute period per level number.
     static constexpr std::int64_t offlineCoef = 30;
     static constexpr int kOfflineTimestampDefault = 1000000000;
@@ -63,7 +64,7 @@ public:
 
     // The stored balance, 0 when none.
     static std::int64_t GetTotalMoney();
-    // Ball count of every maze in the "Incremental" cohort: 10 per upgrade + 100.
+    // Ball count of every maze in the cohort::Incremental cohort: 10 per upgrade + 100.
     static int GetBallsCnt();
     // Prices of the next upgrades, worked out in 32-bit arithmetic (so a huge
     // stored count wraps, as it always has) and widened.

@@ -59,7 +59,7 @@ void MapComponent::Init(bool isLeft, bool isPassed, bool isNextPassed, int level
 
 void MapComponent::ApplyZoneColor(int level) {
     const int row = Palette::PaletteIndex(level);
-    const bool newStyle = HasCohortFlag("New Style");
+    const bool newStyle = HasCohortFlag(cohort::NewStyle);
     const engine::Rgba c = Palette::mapColors[row][newStyle ? 4 : 0];
     if (maze) {
         if (auto* r = maze->GetComponent<engine::MeshRenderer>()) {

@@ -23,7 +23,7 @@ public:
     engine::SceneObject* unlockedBackground = nullptr;  // plate, mesh renderer
     engine::SceneObject* lockedBackground = nullptr;    // plate, mesh renderer
     std::shared_ptr<engine::Material> oldMaterial;      // classic maze look
-    std::shared_ptr<engine::Material> newMaterial;      // "New Style" maze look
+    std::shared_ptr<engine::Material> newMaterial;      // cohort::NewStyle maze look
 
     // Grey plate while the start button is held.
     static constexpr engine::Rgba kGreyPlate{0.6f, 0.6f, 0.6f, 1};

@@ -102,7 +102,7 @@ MapComponent* MapFeature::Node(int level) const {
 }
 
 void MapFeature::ApplyLighting() {
-    const bool newStyle = HasCohortFlag("New Style");
+    const bool newStyle = HasCohortFlag(cohort::NewStyle);
     scene().renderSettings.shadowDistance = newStyle ? 100.0f : 0.0f;
     if (mainLight)
         mainLight->transform()->SetLocalEulerAngles(newStyle ? Vec3(10, 2, 0) : Vec3(50, -30, 0));

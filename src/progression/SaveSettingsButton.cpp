@@ -80,14 +80,14 @@ void SaveSettingsButton::Start() {
 }
 
 void SaveSettingsButton::HandleClick() {
-    Preferences::WriteInt(keys::Level, InRangeOr(ParseInt32(TextOf(levelInput)), 1, kMaxLevel, 1));
-    Preferences::WriteInt(keys::MaxPassedLevel,
-                          InRangeOr(ParseInt32(TextOf(maxLevelInput)), 0, kMaxLevel, 0));
+    storage::StoreLevelAndPassed(
+        InRangeOr(ParseInt32(TextOf(levelInput)), 1, kMaxPanelLevel, 1),
+        InRangeOr(ParseInt32(TextOf(maxLevelInput)), 0, kMaxPanelLevel, 0));
     // An untouched field leaves the cohort as it came: an override written
     // anyway would outlive every later launch's own cohort.
     if (const std::string cohort = TextOf(settingInput); cohort != _shownCohort)
         engine::PublisherService::OverrideCohort(cohort);
     const std::int64_t money = ParseInt64(TextOf(moneyInput)).value_or(0);
-    storage::WriteLong(IncrementalFeature::TotalMoney, money < 0 ? 0 : money);
+    storage::StoreTotalMoney(money < 0 ? 0 : money);
     scene().LoadScene(kSceneName);
 }

@@ -21,7 +21,9 @@ class LevelMgr;
 
 class SaveSettingsButton : public engine::Component, public SettingsForm {
 public:
-    static constexpr int kMaxLevel = 100000;
+    // The highest level and passed level the panel accepts, as the panel's
+    // rules have it; the game itself plays on to storage::kMaxLevel.
+    static constexpr int kMaxPanelLevel = 100000;
     static constexpr const char* kSceneName = "SampleScene";
 
     // Each carries an engine::InputField.

@@ -51,7 +51,7 @@ float SkinsFeature::SlotX(int skin) const {
 }
 
 void SkinsFeature::Start() {
-    _isEnabled = HasCohortFlag("BSkins");
+    _isEnabled = HasCohortFlag(cohort::BSkins);
     skinsMenuButton->SetActive(false);
     backgroundMaterial->SetTexture(kMainTex, nullptr);
     if (!_isEnabled) return;
@@ -104,7 +104,7 @@ void SkinsFeature::PreviewAsDrawn() {
 }
 
 void SkinsFeature::UseCurrent() {
-    Preferences::WriteInt(keys::SelectedSkinId, _curSkin);
+    storage::StoreSelectedSkinId(_curSkin);
     ApplySkin(_curSkin);
     GameAudio::Cue(GameSound::skinChosen);
     uiMgr->HideSkinsMenu();

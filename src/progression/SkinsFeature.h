@@ -1,7 +1,7 @@
 #pragma once
-// Background skins for the "BSkins" cohort: a fixed list of pictures, each
+// Background skins for the cohort::BSkins cohort: a fixed list of pictures, each
 // unlocked once a given level is passed, chosen in a sliding carousel and
-// kept under "SelectedSkinId".
+// kept under keys::SelectedSkinId.
 //
 // The carousel strip holds one SkinSingle per skin, gOffset apart; the strip
 // glides so that the centre skin (_curSkin) sits in the middle of the menu.

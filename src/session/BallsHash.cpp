@@ -1,31 +1,16 @@
 #include "session/BallsHash.h"
 
-#include <cstring>
-
+#include "common/Fnv1a64.h"
 #include "common/Pool.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "session/GameSession.h"
 
-namespace {
-
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    template <class T>
-    void Add(const T& v) {
-        unsigned char bytes[sizeof v];
-        std::memcpy(bytes, &v, sizeof v);
-        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
-    }
-};
-
-}  // namespace
-
 std::uint64_t BallsHash(const GameSession& session) {
-    Fnv f;
+    Fnv1a64 f;
     const GameMgr* game = session.gameMgr();
-    if (!game) return f.h;
+    if (!game) return f.value();
     if (game->ballsPool)
         for (const IPoolable* b : game->ballsPool->used) {
             const engine::Vec3 p = b->transform()->position();
@@ -37,5 +22,5 @@ std::uint64_t BallsHash(const GameSession& session) {
     f.Add(game->levelMgr->GetLevel());
     f.Add(game->curMaze());
     f.Add(static_cast<int>(session.gameSystem()->GetGameState()));
-    return f.h;
+    return f.value();
 }

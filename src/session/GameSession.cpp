@@ -1,6 +1,6 @@
 #include "session/GameSession.h"
 
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LeaderboardService.h"
 #include "engine/platform/Preferences.h"
@@ -23,8 +23,8 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start() {
-    RegisterSampleScene();
-    _scene->Load(kSampleScene);
+    RegisterGameScene();
+    _scene->Load(kGameSceneName);
 }
 
 void GameSession::Frame(float dt) {

@@ -53,6 +53,7 @@ struct Conflict {
     const char* first;
     const char* second;
     std::function<bool(const Options&)> both;
+    bool without = false;  // first is used only with second, and second is missing
 };
 
 bool Both(const std::string& a, const std::string& b) { return !a.empty() && !b.empty(); }
@@ -79,6 +80,15 @@ const std::vector<Conflict>& Conflicts() {
          [](const Options& o) { return !o.replay.empty() && o.levelFrom > 0; }},
         {"--replay", "--autoplay",
          [](const Options& o) { return !o.replay.empty() && o.autoplay; }},
+        {"--sweep", "--record",
+         [](const Options& o) { return o.sweepFrom > 0 && !o.record.empty(); }},
+        {"--sweep", "--levels",
+         [](const Options& o) { return o.sweepFrom > 0 && o.levelFrom > 0; }},
+        // A flag that belongs to another mode and would do nothing here.
+        {"--keep-replays", "--sweep",
+         [](const Options& o) { return !o.keepReplays.empty() && o.sweepFrom < 0; }, true},
+        {"--svg", "--draw-maze",
+         [](const Options& o) { return !o.svg.empty() && o.drawMaze.empty(); }, true},
     };
     return conflicts;
 }
@@ -159,7 +169,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return ParseInt(v, o.seed); }},
         {"--show", "SCREEN[:LEVEL]",
          "bring up a screen for pictures (start, play, finish, map, skins, settings, ...); "
-         "in memory, from a copy of --prefs's store if named (never written)",
+         "in memory, from a copy of --prefs's store if named (never written); "
+         "'list' prints the pictures of every screen",
          [](Options& o, const std::string& v) { return (o.show = v), PanelOpener::Knows(v); }},
         {"--sweep", "A-B", "play every sub-level of levels A to B with the solver and sum up",
          [](Options& o, const std::string& v) {
@@ -259,7 +270,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     for (const Conflict& c : Conflicts())
         if (c.both(r.options)) {
-            r.error = std::string(c.first) + " cannot be used with " + c.second;
+            r.error = std::string(c.first) +
+                      (c.without ? " is used only with " : " cannot be used with ") + c.second;
             return r;
         }
     if (r.options.level > 0 && LevelMgr::IsBoss(r.options.level) && r.options.sublevel > 1) {

@@ -26,7 +26,7 @@ struct Options {
     std::string screenshot;
     float at = 2.0f;
     int width = 540, height = 960;
-    float drawScale = 0;  // share of full resolution for the 3D scene; 0: follows the frame rate
+    float drawScale = 0;  // share of full resolution for the 3D scene; 0: follows the frame times
     int levelFrom = -1, levelTo = -1;  // --levels A-B
     int level = -1, sublevel = 0;
     int sweepFrom = -1, sweepTo = -1;  // --sweep A-B

@@ -2,48 +2,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "assembly/BuiltParts.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/LeaderboardService.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
-#include "engine/ui/Button.h"
-#include "game/GameMgr.h"
 #include "game/GameSystem.h"
-#include "game/LevelMgr.h"
-#include "maze/Ball.h"
-#include "maze/Maze.h"
-#include "progression/IncrementalFeature.h"
-#include "progression/SkinsFeature.h"
 #include "session/GameSession.h"
-#include "storage/LongValue.h"
-#include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
-#include "ui/GDPROpenButton.h"
-#include "ui/PlusLiveButton.h"
-#include "ui/UIMgr.h"
 
 using engine::PublisherService;
-
-namespace {
-
-// Screens of the level itself; the others open from the start menu or are the map.
-bool InLevel(const std::string& n) {
-    return n == "play" || n == "transition" || n == "finish" || n == "altfinish" ||
-           n == "interstitial" || n == "rewarded";
-}
-
-void Press(engine::SceneObject* o) {
-    if (!o) return;
-    if (auto* b = o->GetComponent<engine::Button>()) b->Click();
-}
-
-}  // namespace
 
 PanelOpener::PanelOpener(const std::string& screen) {
     const auto colon = screen.find(':');
     _name = screen.substr(0, colon);
+    _screen = FindShownScreen(_name);
     if (colon == std::string::npos) return;
     // A level part that is no level in range makes the screen unknown.
     const char* from = screen.data() + colon + 1;
@@ -53,71 +25,42 @@ PanelOpener::PanelOpener(const std::string& screen) {
     if (ec == std::errc() && p == end && level >= 1 && level <= storage::kMaxLevel)
         _level = level;
     else
-        _name.clear();
+        _screen = nullptr;
 }
 
-const std::vector<std::string>& PanelOpener::Names() {
-    static const std::vector<std::string> names = {
-        "start",     "consent",     "play",    "transition",   "finish",
-        "altfinish", "map",         "skins",   "upgrades",     "offline",
-        "settings",  "leaderboard", "privacy", "interstitial", "rewarded"};
+std::vector<std::string> PanelOpener::Names() {
+    std::vector<std::string> names;
+    for (const ShownScreen* s : ShownScreens()) names.push_back(s->name);
     return names;
 }
 
 bool PanelOpener::Knows(const std::string& screen) {
-    const PanelOpener probe(screen);
-    const auto& n = Names();
-    return std::find(n.begin(), n.end(), probe._name) != n.end();
+    return screen == kPictureListName || PanelOpener(screen)._screen;
+}
+
+std::string PanelOpener::PictureList() {
+    std::string out;
+    char at[32];
+    for (const ShownScreen* s : ShownScreens())
+        for (const ShownScreen::Picture& p : s->pictures) {
+            std::snprintf(at, sizeof at, "%.1f", static_cast<double>(p.at));
+            out += p.file + " " + at + " " + p.show + (p.flags.empty() ? "" : " " + p.flags) + "\n";
+        }
+    return out;
 }
 
 void PanelOpener::Prepare() const {
-    using engine::Preferences;
-    const auto cohort = PublisherService::RequestCohort().value_or("");
-    auto add = [&](const char* flag) {
-        if (cohort.find(flag) == std::string::npos)
-            PublisherService::SetLaunchCohort(cohort + (cohort.empty() ? "" : " ") + flag);
-    };
-    if (_level > 0) {
-        Preferences::WriteInt(keys::Level, _level);
-        Preferences::WriteInt(keys::MaxPassedLevel, _level - 1);
-    }
-    if (_name == "skins") {
-        add("BSkins");
-        if (Preferences::ReadInt(keys::MaxPassedLevel, 0) < 12)
-            Preferences::WriteInt(keys::MaxPassedLevel, 12);
-    }
-    if (_name == "upgrades" || _name == "offline") {
-        add("Incremental");
-        if (IncrementalFeature::GetTotalMoney() < 2500)
-            storage::WriteLong(IncrementalFeature::TotalMoney, 2500);
-    }
-    if (_name == "offline") {
-        // The last check an hour ago: the pop-up shows what was earned since.
-        const int now = storage::MinutesFromLocalMillis(engine::Clock::RealLocalMillisSinceEpoch());
-        Preferences::WriteInt(IncrementalFeature::OfflineTimestamp, now - 60);
-    }
-    if (_name == "rewarded" || _name == "altfinish") {
-        engine::PublisherSettings s = PublisherService::Settings();
-        s.adsReady = true;
-        PublisherService::Configure(s);
-    }
-}
-
-void PanelOpener::PourBalls(GameSession& session) {
-    GameMgr* game = session.gameMgr();
-    Maze* maze = game ? game->CurrentMaze() : nullptr;
-    if (!maze || !maze->IsActive() || game->isInTransition()) return;
-    const engine::Vec3 below = maze->transform()->position() - engine::Vec3(0, 200, 0);
-    for (Ball* b : maze->ballsList) b->transform()->SetPosition(below);
+    if (_level > 0) storage::StoreLevelAndPassed(_level, _level - 1);
+    if (_screen && _screen->prepare) _screen->prepare();
 }
 
 void PanelOpener::Step(GameSession& session) {
     GameSystem* system = session.gameSystem();
     // Start-up opens the map during the first frame; act after it.
-    if (_reached || !system || session.clock().frameCount() < 2) return;
-    if (_name != "consent" && PublisherService::Overlays().privacyBanner)
+    if (_reached || !_screen || !system || session.clock().frameCount() < 2) return;
+    if (!_screen->keepsConsent && PublisherService::Overlays().privacyBanner)
         PublisherService::AnswerPrivacyBanner();
-    if (_name == "map") {
+    if (_screen->where == ShownScreen::Where::map) {
         _reached = true;
         return;
     }
@@ -125,57 +68,12 @@ void PanelOpener::Step(GameSession& session) {
         system->StartLevel();
         return;
     }
-    Reach(session);
-}
-
-void PanelOpener::Reach(GameSession& session) {
-    GameSystem* system = session.gameSystem();
-    UIMgr* ui = BuiltUIMgr(*system);
-    GameMgr* game = session.gameMgr();
-    if (!InLevel(_name)) {
-        _reached = true;
-        if (_name == "settings") ui->ShowSettings();
-        if (_name == "leaderboard") engine::LeaderboardService::OpenLeaderboard();
-        if (_name == "skins")
-            if (auto* skins = session.scene().FindObjectOfType<SkinsFeature>()) skins->OpenMenu();
-        if (_name == "privacy")
-            if (auto* privacy = session.scene().FindObjectOfType<GDPROpenButton>())
-                Press(privacy->gameObject());
-        return;
-    }
-    if (system->GetGameState() == GameState::home) {
+    if (_screen->where == ShownScreen::Where::level && system->GetGameState() == GameState::home) {
         system->HandleDelta(0.001f);  // the first touch of the maze starts the level
         return;
     }
-    if (_name == "play") {
-        _reached = true;
-        return;
-    }
-    if (_name == "transition") {
-        if (game->isInTransition()) _reached = true;
-        PourBalls(session);
-        return;
-    }
-    if (system->GetGameState() != GameState::finish) {
-        PourBalls(session);
-        return;
-    }
-    if (_name == "finish") {
-        _reached = true;
-    } else if (_name == "altfinish") {
-        LevelMgr* lm = session.levelMgr();
-        ui->ShowAltFinishMenu(lm->GetLevelScore(), [lm] { lm->DoubleLevelScore(); });
-        _reached = true;
-    } else if (_name == "interstitial") {
-        if (game->continueButton && game->continueButton->activeInHierarchy()) {
-            Press(game->continueButton);
-            _reached = true;
-        }
-    } else if (_name == "rewarded") {
-        for (PlusLiveButton* offer : {BuiltDoubleBallsButton(*game), BuiltAddBallsButton(*game)})
-            if (offer && offer->gameObject()->activeInHierarchy() && !_acted) {
-                Press(offer->gameObject());
-                _acted = _reached = true;
-            }
-    }
+    ScreenReach reach{session, *system, *session.gameMgr(), *BuiltUIMgr(*system), _acted};
+    _reached = !_screen->enter || _screen->enter(reach);
+    // A menu's screen is up once its one action is taken.
+    if (_screen->where == ShownScreen::Where::menu) _reached = true;
 }

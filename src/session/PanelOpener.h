@@ -7,8 +7,11 @@
 //
 // Sub-levels are finished by pouring their balls out below the maze, as a
 // perfect player would, so that a finish menu is seconds away, not minutes.
+// The screens and how each is reached are the table of session/screens/.
 #include <string>
 #include <vector>
+
+#include "session/screens/ShownScreen.h"
 
 class GameSession;
 
@@ -17,8 +20,13 @@ public:
     // "name" or "name:level".
     explicit PanelOpener(const std::string& screen);
 
-    static const std::vector<std::string>& Names();
+    // `--show list` prints PictureList() instead of showing a screen.
+    static constexpr const char* kPictureListName = "list";
+
+    static std::vector<std::string> Names();
     static bool Knows(const std::string& screen);
+    // One line a picture of docs/screens/: file, second, --show value, flags.
+    static std::string PictureList();
 
     // Call once before the scene is built: the store, cohort and adverts it needs.
     void Prepare() const;
@@ -28,10 +36,8 @@ public:
     bool reached() const { return _reached; }
 
 private:
-    void Reach(GameSession& session);
-    void PourBalls(GameSession& session);
-
     std::string _name;
+    const ShownScreen* _screen = nullptr;
     int _level = 0;
     bool _reached = false;
     bool _acted = false;

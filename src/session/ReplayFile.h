@@ -28,7 +28,9 @@ struct ReplayHeader {
 
 class ReplayFile {
 public:
-    static constexpr std::uint32_t kVersion = 1;
+    // 2: the checksums became the published FNV-1a 64 (format 1 used another
+    // offset basis; its files are refused).
+    static constexpr std::uint32_t kVersion = 2;
 
     ReplayHeader header;
     std::vector<std::uint8_t> body;
@@ -38,6 +40,12 @@ public:
     // are not a replay, are damaged or of another version.
     static std::optional<ReplayFile> Decode(const std::vector<std::uint8_t>& bytes,
                                             std::string& why);
+    // Only a regular file is written (a link, folder, device or FIFO at path
+    // is refused, never waited on); false with a one-line reason.
     bool Save(const std::string& path, std::string& why) const;
+    // Why path cannot take a replay (something other than a regular file is
+    // there), or "" when it can: asked before a run that records.
+    static std::string Unwritable(const std::string& path);
+    // Only a regular file, not bigger than any run makes, is read.
     static std::optional<ReplayFile> Load(const std::string& path, std::string& why);
 };

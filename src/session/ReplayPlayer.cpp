@@ -7,10 +7,12 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
 #include "engine/platform/Screen.h"
+#include "maze/BallPhysics.h"
 #include "session/BallsHash.h"
 #include "session/BuildId.h"
 #include "session/GameSession.h"
 #include "session/ReplayRecord.h"
+#include "storage/StoredValues.h"
 
 using Type = ReplayRecord::Type;
 
@@ -19,6 +21,9 @@ bool ReplayPlayer::Open(ReplayFile file, std::string& why) {
         why = "recorded by build '" + file.header.build + "', this is '" + BuildId() + "'";
         return false;
     }
+    // The build steps at one rate only; a header naming another is no run of it.
+    if (file.header.step != ball_physics::kFixedStep)
+        return why = "recorded at another step than this build's", false;
     ReplayRecord r;
     std::size_t pos = 0;
     bool ended = false;
@@ -37,11 +42,7 @@ bool ReplayPlayer::Open(ReplayFile file, std::string& why) {
 void ReplayPlayer::ApplyHeader() const {
     const ReplayHeader& h = _file.header;
     engine::Preferences::Open(":memory:");
-    {
-        engine::Preferences::Transaction together;
-        for (const auto& [k, v] : h.ints) engine::Preferences::WriteInt(k, v);
-        for (const auto& [k, v] : h.texts) engine::Preferences::WriteText(k, v);
-    }
+    storage::RestoreEntries(h.ints, h.texts);
     engine::PublisherService::SetLaunchCohort(h.cohort);
     engine::PublisherSettings settings;
     settings.adsReady = h.adsReady;

@@ -17,6 +17,7 @@
 #include "engine/platform/SeededRandom.h"
 #include "engine/scene/Scene.h"
 #include "maze/BallPhysics.h"
+#include "maze/TurnRules.h"
 #include "testbed/LeakCounter.h"
 #include "testbed/MazeTurn.h"
 
@@ -30,7 +31,7 @@ struct MazeOptions {
     MazeLayout layout = BossMaze();
     int balls = 500;
     TurnMode turn = TurnMode::SquareWave;
-    float maxTurnRate = 500;
+    float maxTurnRate = turn_rules::kTurnRate;
     float frameInertia = 0;
     float maxCarriedSpeed = 0;
     // Swept test for the few fast balls (falling, or whipped by the chain).

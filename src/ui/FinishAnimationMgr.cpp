@@ -4,7 +4,7 @@
 #include "ui/FinishAnimationPart.h"
 
 void FinishAnimationMgr::Init() {
-    if (HasCohortFlag("FinishFX")) {
+    if (HasCohortFlag(cohort::FinishFX)) {
         if (confetti) {
             confetti->SetActive(false);
             confetti->SetActive(true);

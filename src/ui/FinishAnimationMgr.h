@@ -1,6 +1,6 @@
 #pragma once
 // The finish celebration: 200 paper pieces from the bottom corners, or the
-// confetti effect for the "FinishFX" cohort.
+// confetti effect for the cohort::FinishFX cohort.
 #include "common/Pool.h"
 #include "engine/scene/SceneObject.h"
 #include "game/FinishAnimation.h"

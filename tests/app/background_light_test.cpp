@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/GameWindow.h"
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Light.h"
 #include "scenery/BackgroundLight.h"
@@ -39,7 +39,7 @@ Pictures Take(const char* show, bool withSweep) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Preferences::Open(":memory:");
     testing_support::ResetServices();
-    RegisterSampleScene();
+    RegisterGameScene();
     Options o;
     o.width = kWidth;
     o.height = kHeight;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/GameWindow.h"
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
 #include "game/GameSystem.h"
@@ -63,7 +63,7 @@ TEST(FirstFrames, StartUpAndAReloadDrawTheMapFromTheirFirstFrame) {
     engine::Preferences::Open(":memory:");
     engine::Preferences::WriteInt(keys::Level, 3);
     testing_support::ResetServices();
-    RegisterSampleScene();
+    RegisterGameScene();
     Options o;
     o.width = 540;
     o.height = 1170;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/GameWindow.h"
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 
@@ -26,7 +26,7 @@ int BlackEdgePixels(const std::vector<std::uint8_t>& px, int w, int h) {
 TEST(GameWindow, TheFrameFollowsTheWindowAndThePageThroughEveryShape) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Preferences::Open(":memory:");
-    RegisterSampleScene();
+    RegisterGameScene();
     Options o;
     o.autoplay = true;
     GameWindow app;
@@ -56,7 +56,7 @@ TEST(GameWindow, TheFrameFollowsTheWindowAndThePageThroughEveryShape) {
 TEST(GameWindow, ASmallerSceneFillsTheWholeFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Preferences::Open(":memory:");
-    RegisterSampleScene();
+    RegisterGameScene();
     Options o;
     o.autoplay = true;
     o.width = 540;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -142,6 +143,14 @@ TEST(Flags, EveryNumericFlagHasARangeAndNonsenseTogetherIsRefused) {
         {"--sweep 1-2 --prefs x.db", false},
         {"--level 3 --prefs x.db", false},
         {"--levels 1-3 --headless --prefs x.db", true},
+        {"--sweep 1-2 --record r.replay", false},
+        {"--sweep 1-2 --levels 1-2", false},
+        {"--sweep 1-2 --keep-replays kept", true},
+        {"--headless --levels 1-2 --keep-replays kept", false},
+        {"--keep-replays kept", false},
+        {"--draw-maze 3:0 --svg m.svg", true},
+        {"--headless --svg m.svg", false},
+        {"--svg m.svg", false},
     };
     for (const Case& c : cases) {
         const ParseResult r = ParseOptions(Split(c.line));
@@ -242,14 +251,20 @@ TEST(Flags, OutputThatCannotBeWrittenExitsOne) {
 }
 
 // A store path that comes from the environment and is no file: the game
-// says so and plays in memory, touching nothing.
+// says so and plays in memory, touching nothing; its last line and status
+// say that the session's progress was not saved.
 TEST(Flags, AStorePathFromTheEnvironmentThatIsNoFilePlaysInMemory) {
     const fs::path dir = FreshDir();
     fs::create_directories(dir / "mazegame" / "prefs.db");
     const GameRun r = RunGame("--headless --frames 30", dir, "XDG_DATA_HOME=" + dir.string());
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find((dir / "mazegame" / "prefs.db").string()), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("this session only"), std::string::npos) << r.err;
+    const auto last = r.err.rfind('\n', r.err.size() - 2);
+    EXPECT_EQ(
+        r.err.substr(last + 1).rfind("preferences: this session's progress could not be saved", 0),
+        0u)
+        << r.err;
     EXPECT_TRUE(fs::is_directory(dir / "mazegame" / "prefs.db"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "mazegame"), {}), 1);
 }
@@ -301,4 +316,37 @@ TEST(Flags, ARunEndsCleanlyAtItsEndAndOnSigterm) {
         EXPECT_FALSE(fs::exists(store + "-wal"));
         EXPECT_FALSE(fs::exists(shot));
     }
+}
+
+// Another program holds the store locked from before the run to after it:
+// the run cannot save, and its last line and status say so, never that the
+// progress will be saved later.
+TEST(Flags, AStoreLockedPastTheEndOfARunEndsOnATrueLastLineAndStatusOne) {
+    const fs::path dir = FreshDir();
+    const std::string store = (dir / "prefs.db").string();
+    ASSERT_EQ(RunGame("--headless --frames 10 --prefs " + store, dir).status, 0);
+    int held[2], done[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t locker = fork();
+    if (locker == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(store.c_str(), &db);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+        char b;
+        if (write(held[1], "h", 1) != 1 || read(done[0], &b, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    char b;
+    ASSERT_EQ(read(held[0], &b, 1), 1);
+    const GameRun r = RunGame("--headless --levels 1-1 --frames 60 --prefs " + store, dir);
+    ASSERT_EQ(write(done[1], "d", 1), 1);
+    waitpid(locker, nullptr, 0);
+    EXPECT_EQ(r.status, 1) << r.err;
+    const auto last = r.err.rfind('\n', r.err.size() - 2);
+    EXPECT_EQ(r.err.substr(last == std::string::npos ? 0 : last + 1)
+                  .rfind("preferences: this session's progress could not be saved: " + store, 0),
+              0u)
+        << r.err;
+    for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
 }

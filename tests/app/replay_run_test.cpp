@@ -2,10 +2,14 @@
 // back headless, refusals in one line, and the same play in another process
 // whose memory is laid out differently.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -55,6 +59,52 @@ TEST(ReplayRun, AOneMazeRunPlaysBackHeadlessAndRefusesWhatItCannotPlay) {
     const GameOutput refused = RunGame("--headless --replay " + file);
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "mazegame: --replay " + file + ": damaged replay file\n");
+}
+
+// Only a regular file is read as a replay or written as one: a folder, a
+// device, a FIFO, a link or a file too big for any run is refused at once in
+// one line with status 2, never waited on, never read into memory.
+TEST(ReplayRun, OnlyARegularFileIsReadOrWrittenAsAReplay) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing_support::FreshPath("x")).parent_path();
+    const std::string fifo = (dir / "fifo").string(), big = (dir / "big.replay").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(dir / "folder");
+    // 3 GB, sparse: nothing on the disk.
+    std::ofstream(big).close();
+    fs::resize_file(big, 3ull << 30);
+    const std::string good = (dir / "good.replay").string();
+    ASSERT_EQ(RunGame("--headless --level 3 --frames 30 --record " + good).status, 0);
+    fs::create_symlink(good, dir / "link.replay");
+    struct Case {
+        std::string args;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --replay " + (dir / "folder").string(), "is a folder"},
+        {"--headless --replay /dev/zero", "special file"},
+        {"--headless --replay " + fifo, "special file"},
+        {"--headless --replay " + big, "too big for a replay"},
+        {"--headless --replay " + (dir / "link.replay").string(), "is a link"},
+        {"--headless --level 3 --frames 30 --record " + fifo, "special file"},
+        {"--headless --level 3 --frames 30 --record " + (dir / "folder").string(), "is a folder"},
+        {"--headless --levels 1-1 --frames 30 --prefs " + (dir / "p.db").string() + " --record " +
+             fifo,
+         "special file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto start = std::chrono::steady_clock::now();
+        const GameOutput r = RunGame(c.args, "timeout -s KILL 20");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_LT(took, std::chrono::seconds(1));
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_FALSE(fs::exists(dir / "p.db"));
 }
 
 // Addresses, heap contents and layout differ between the two processes of a

@@ -91,6 +91,15 @@ TEST(ShowStore, ANamedStoreIsReadAndNeverWritten) {
         EXPECT_EQ(Preferences::ReadInt(keys::MaxPassedLevel, -1), 39);
         Preferences::Open(":memory:");
     }
+    // Read as it lies: not even the side files of a WAL are made.
+    for (const char* screen : {"map:5", "settings"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_EQ(RunGame(home, std::string("--show ") + screen + " --prefs " + named +
+                                    " --screenshot " + shot + " --at 0.3"),
+                  0);
+        EXPECT_FALSE(std::filesystem::exists(named + "-wal"));
+        EXPECT_FALSE(std::filesystem::exists(named + "-shm"));
+    }
     EXPECT_FALSE(std::filesystem::exists(DefaultStoreIn(home)));
     EXPECT_FALSE(std::filesystem::exists(home + "/mazegame/events.jsonl"));
 }

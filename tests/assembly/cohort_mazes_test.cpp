@@ -74,16 +74,20 @@ TEST(CohortMazes, TheCentreClosesAfterTheBlindCorridor) {
     struct Maze_ {
         int level, sublevel;
         bool blind;
+        // The start block holds the centre's base cells: nine triangles or
+        // seven hexagons.
+        size_t baseCells;
     };
-    const Maze_ mazes[] = {{17, 1, true}, {24, 0, true}, {12, 0, false}};
+    // The hexagon's centre opens on two sides, so one of them is always blind.
+    const Maze_ mazes[] = {
+        {17, 1, true, 9}, {24, 0, true, 9}, {12, 0, false, 9}, {25, 0, true, 7}, {35, 1, true, 7}};
     for (const Maze_& m : mazes) {
         SCOPED_TRACE(testing::Message() << m.level << ":" << m.sublevel);
         SceneRun run(m.level, "Follow");
         Maze* maze = StartAlone(run, m.level, m.sublevel);
         const auto& blocks = maze->followPartBlocks();
-        // The triangle's start block holds its nine base cells.
-        const auto start =
-            std::find_if(blocks.begin(), blocks.end(), [](const auto& b) { return b.size() == 9; });
+        const auto start = std::find_if(blocks.begin(), blocks.end(),
+                                        [&](const auto& b) { return b.size() == m.baseCells; });
         ASSERT_NE(start, blocks.end());
         EXPECT_EQ(start != blocks.begin(), m.blind);
     }

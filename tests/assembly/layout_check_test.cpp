@@ -219,7 +219,7 @@ public:
             const bool button = o->GetComponent<engine::Button>() != nullptr;
             // The hints and the boss announcement play over the maze on purpose.
             if ((!button && !d.text) || Probe::Passing(o) || Probe::UnderNamed(o, "HelperV1") ||
-                Probe::UnderNamed(o, "HelperV2") || o->name == "BossLabel")
+                Probe::UnderNamed(o, "HelperHand") || o->name == "BossLabel")
                 continue;
             const Vec2 nearest = glm::clamp(c, d.bounds.min, d.bounds.max);
             EXPECT_GT(glm::length(nearest - c), r)
@@ -268,7 +268,7 @@ public:
     void Hints() {
         for (const Drawn& d : _probe.drawn()) {
             if (Probe::UnderNamed(d.rt->gameObject(), "HelperV1") ||
-                Probe::UnderNamed(d.rt->gameObject(), "HelperV2")) {
+                Probe::UnderNamed(d.rt->gameObject(), "HelperHand")) {
                 EXPECT_TRUE(_probe.OnScreen(d.bounds))
                     << Where() << Name(d) << " is off the screen";
             }
@@ -280,7 +280,7 @@ public:
     bool AnyHint() const {
         return std::any_of(_probe.drawn().begin(), _probe.drawn().end(), [](const Drawn& d) {
             return Probe::UnderNamed(d.rt->gameObject(), "HelperV1") ||
-                   Probe::UnderNamed(d.rt->gameObject(), "HelperV2");
+                   Probe::UnderNamed(d.rt->gameObject(), "HelperHand");
         });
     }
 

@@ -42,6 +42,16 @@ struct SkipRun {
     SkipLevelButton* Offer() { return BuiltSkipButton(game()); }
     bool Offered() { return Offer() && Offer()->gameObject()->activeSelf(); }
     void ClickSkip() { Offer()->gameObject()->GetComponent<engine::Button>()->Click(); }
+    // The skip offered and taken, and the maze's balls run out while its
+    // advert plays.
+    void SkipThenFinishDuringTheAdvert() {
+        Run(10.2f);
+        ASSERT_TRUE(Offered());
+        ClickSkip();
+        Run(0.5f);
+        game().CurrentMaze()->Complete();
+        Run(2);
+    }
     int Skips() const {
         const auto lines = testing_support::ReadLines(engine::PublisherService::EventLogPath());
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const auto& l) {
@@ -74,12 +84,7 @@ TEST(SkipReward, GoesToTheMazeItWasOfferedFor) {
 TEST(SkipReward, IsDroppedWhenTheMazeFinishesDuringTheAdvert) {
     SkipRun run(11);
     run.session.gameSystem()->HandleDelta(0.01f);
-    run.Run(10.2f);
-    ASSERT_TRUE(run.Offered());
-    run.ClickSkip();
-    run.Run(0.5f);
-    run.game().CurrentMaze()->Complete();
-    run.Run(2);
+    run.SkipThenFinishDuringTheAdvert();
     ASSERT_EQ(run.game().curMaze(), 1) << "the next maze is being played";
     Maze* next = run.game().CurrentMaze();
     const std::int64_t score = run.session.levelMgr()->GetScore();
@@ -89,6 +94,24 @@ TEST(SkipReward, IsDroppedWhenTheMazeFinishesDuringTheAdvert) {
     EXPECT_TRUE(next->IsActive());
     EXPECT_EQ(next->GetCompleteBalls(), completed);
     EXPECT_LT(run.session.levelMgr()->GetScore() - score, 1000);
+}
+
+// The same on the level's last maze: the level is over when the advert
+// ends, and its finished maze is not scored again.
+TEST(SkipReward, IsDroppedWhenTheLastMazeFinishesDuringTheAdvert) {
+    SkipRun run(11);
+    run.session.gameSystem()->HandleDelta(0.01f);
+    for (int k = 0; k + 1 < run.game().subLevelsCnt(); ++k) {
+        run.game().CurrentMaze()->Complete();
+        run.Run(2);
+    }
+    ASSERT_EQ(run.game().curMaze() + 1, run.game().subLevelsCnt());
+    run.SkipThenFinishDuringTheAdvert();
+    ASSERT_EQ(run.session.gameSystem()->GetGameState(), GameState::finish);
+    const std::int64_t score = run.session.levelMgr()->GetScore();
+    run.Run(engine::PublisherService::kRewardedSeconds);
+    EXPECT_EQ(run.Skips(), 0);
+    EXPECT_EQ(run.session.levelMgr()->GetScore(), score);
 }
 
 // Offered on the start menu before any drag: the skip starts play, so the

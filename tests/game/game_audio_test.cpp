@@ -25,6 +25,7 @@
 #include "maze/Maze.h"
 #include "session/GameSession.h"
 #include "session/Options.h"
+#include "storage/PrefKeys.h"
 #include "support/TempFile.h"
 #include "ui/SoundButton.h"
 
@@ -168,7 +169,7 @@ TEST(GameAudio, AMutedGameWritesSilence) {
         SCOPED_TRACE(c.name);
         const std::string path = testing_support::FreshPath(std::string(c.name) + ".db");
         Preferences::Open(path);
-        Preferences::WriteInt(GameAudio::kSoundOnKey, c.storedOn ? 1 : 0);
+        Preferences::WriteInt(keys::SoundOn, c.storedOn ? 1 : 0);
         Preferences::WriteInt("Level", c.level);
         Preferences::Close();
         Played game(path, c.forcedMute);
@@ -182,7 +183,7 @@ TEST(GameAudio, AMutedGameWritesSilence) {
         }
         EXPECT_EQ(game.energy, 0.0);
         EXPECT_EQ(game.mixer().busyVoices(), 0);
-        EXPECT_EQ(Preferences::ReadInt(GameAudio::kSoundOnKey, -1), c.storedOn ? 1 : 0);
+        EXPECT_EQ(Preferences::ReadInt(keys::SoundOn, -1), c.storedOn ? 1 : 0);
     }
 }
 
@@ -215,7 +216,7 @@ TEST(GameAudio, TheSoundSwitchSurvivesARestartAndMuteWinsOnlyForItsRun) {
     {
         Played game(path);
         EXPECT_FALSE(game.mixer().muted());
-        EXPECT_EQ(Preferences::ReadInt(GameAudio::kSoundOnKey, -1), 1);
+        EXPECT_EQ(Preferences::ReadInt(keys::SoundOn, -1), 1);
     }
 }
 

@@ -3,6 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "game/LevelMgr.h"
@@ -123,6 +128,39 @@ TEST_F(LevelMgrTest, IncLevelStoresTheLevelAndItsPassedLevelInOneCommit) {
     EXPECT_EQ(Preferences::ReadInt("Level", 0), 2);
     EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 1);
     for (int fd : {held[0], held[1], go[0], go[1]}) close(fd);
+}
+
+// Commits in a store's write-ahead log since it last started over: each
+// commit ends in one frame that gives the database's size (zero elsewhere).
+int CommitsInWal(const std::string& path) {
+    std::ifstream in(path + "-wal", std::ios::binary);
+    const std::vector<unsigned char> wal((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        return static_cast<std::uint32_t>(wal[at]) << 24 | wal[at + 1] << 16 | wal[at + 2] << 8 |
+               wal[at + 3];
+    };
+    if (wal.size() < 32) return 0;
+    const std::uint32_t page = u32(8), salt1 = u32(16), salt2 = u32(20);
+    int commits = 0;
+    for (size_t at = 32; at + 24 + page <= wal.size(); at += 24 + page) {
+        if (u32(at + 8) != salt1 || u32(at + 12) != salt2) break;
+        if (u32(at + 4) != 0) ++commits;
+    }
+    return commits;
+}
+
+// The same, seen in the file as a killed process would leave it: one commit
+// holds both, so there is no moment at which only one of them is stored.
+TEST_F(LevelMgrTest, IncLevelAddsOneCommitToTheStoresLog) {
+    const std::string path = testing_support::FreshPath("prefs.db");
+    Preferences::Open(path);
+    Make();
+    Preferences::WriteInt("Level", 4);
+    const int before = CommitsInWal(path);
+    ASSERT_GT(before, 0) << "the store keeps a write-ahead log";
+    lm->IncLevel();
+    EXPECT_EQ(CommitsInWal(path) - before, 1);
 }
 
 TEST_F(LevelMgrTest, ScoresMoveTogetherAndLevelScoreResetsPerLevel) {

@@ -85,6 +85,21 @@ TEST(GameFlow, StartsOnTheMapAndPlaysALevelThroughTheFinishMenu) {
     EXPECT_EQ(session.levelMgr()->GetLevel(), 2);
     EXPECT_EQ(Preferences::ReadInt("Level", 0), 2) << "stored before the finish menu";
     EXPECT_EQ(storage::ReadLong("BestScore", 0), report.bestScore);
+
+    // On to the next level: its first maze is played, not taken for the
+    // finished last one (a second takes a player's drain of it half way).
+    for (int i = 0; i < 60 * 30 && session.gameSystem()->GetGameState() == GameState::finish; ++i) {
+        pilot.Step(1 / 60.0f);
+        session.Frame(1 / 60.0f);
+    }
+    ASSERT_NE(session.gameSystem()->GetGameState(), GameState::finish);
+    for (int i = 0; i < 60; ++i) {
+        pilot.Step(1 / 60.0f);
+        session.Frame(1 / 60.0f);
+    }
+    EXPECT_EQ(session.levelMgr()->GetProgress(), 0);
+    EXPECT_EQ(session.gameMgr()->curMaze(), 0);
+    EXPECT_FALSE(session.gameMgr()->isInTransition());
     Preferences::Close();
 }
 

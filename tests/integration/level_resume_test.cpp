@@ -16,6 +16,7 @@
 #include "progression/ProgressPanelV2.h"
 #include "session/GameSession.h"
 #include "storage/LongValue.h"
+#include "storage/StoredValues.h"
 
 using engine::Preferences;
 
@@ -125,6 +126,24 @@ TEST_F(LevelResume, APassedLevelOrAnOlderStoreStartsAtTheFirstMaze) {
     EXPECT_EQ(older.levels()->GetLevel(), 6);
     EXPECT_EQ(older.levels()->GetBestScore(), 900);
     EXPECT_EQ(older.game()->curMaze(), 0);
+}
+
+// The last level the game represents is played again once passed: what was
+// saved in its sub-levels belongs to the game just finished.
+TEST_F(LevelResume, TheTopLevelPassedStartsAgainAtItsFirstMaze) {
+    Preferences::WriteInt("Level", storage::kMaxLevel);
+    {
+        Played top;
+        const int subLevels = top.game()->subLevelsCnt();
+        for (int k = 0; k < subLevels; ++k) top.PassSubLevel();
+        top.Run(0.3f);
+        ASSERT_EQ(top.levels()->GetLevel(), storage::kMaxLevel);
+        ASSERT_EQ(top.session.gameSystem()->GetGameState(), GameState::finish);
+    }
+    Played again;
+    EXPECT_EQ(again.levels()->GetLevel(), storage::kMaxLevel);
+    EXPECT_EQ(again.game()->curMaze(), 0);
+    EXPECT_EQ(again.levels()->GetProgress(), 0);
 }
 
 TEST_F(LevelResume, APlaceSavedForAnotherLevelOrOutOfRangeIsIgnored) {

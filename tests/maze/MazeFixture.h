@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "assembly/SceneMaze.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/PublisherService.h"
@@ -18,6 +17,7 @@
 #include "maze/Maze.h"
 #include "maze/MazeListener.h"
 #include "maze/MazePart.h"
+#include "maze/MazePoolSizes.h"
 
 template <class T>
 engine::Template PieceTemplate(const char* name) {

@@ -159,7 +159,7 @@ TEST(StoredValues, TheWholeRangePlaysInTheGameFromTheStoreAndFromThePanel) {
          },
          "", 2},
         {"panel: level 23171", [] {}, "23171", 23171},
-        {"panel: level 100000", [] {}, "100000", SaveSettingsButton::kMaxLevel},
+        {"panel: level 100000", [] {}, "100000", SaveSettingsButton::kMaxPanelLevel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,15 +63,19 @@ const startLevel = async (p) => {
   return waitFor(p.page, 'start leaves the map', (v) => v.state === 'home', 15000);
 };
 
-test('a tall phone at 3x: sharp, level 1 turned by touch circles, the pass kept over an immediate reload, offline start',
+test('a tall phone at 3x: a canvas it can hold, level 1 turned by touch circles, the pass kept over an immediate reload, offline start',
   { timeout: 300000 }, async (t) => {
     const { p, server, url } = await start(t, { ...phone, scale: 3 });
     const readyMs = await load(p.page, url);
     const canvas = await p.page.evaluate(() => [canvas.width, canvas.height]);
     let s = await state(p.page);
-    assert.deepEqual(canvas, [1170, 2532], 'the canvas has the screen\'s device pixels');
+    // At most two device pixels a CSS pixel (fewer once frames run long);
+    // the browser upscales the canvas to the screen.
+    const ratio = canvas[0] / phone.width;
+    assert.ok(ratio >= 1 && ratio <= 2 && canvas[1] === Math.round(phone.height * ratio),
+      `the canvas has 1 to 2 device pixels a CSS pixel: ${canvas}`);
     assert.deepEqual(s.drawable, canvas, 'the game is told the canvas\'s device pixels');
-    assert.deepEqual(s.size, canvas, 'the game draws at the device\'s resolution');
+    assert.deepEqual(s.size, canvas, 'the game draws at the canvas\'s resolution');
 
     s = await startLevel(p);
     const level = s.level;
@@ -98,7 +102,7 @@ test('a tall phone at 3x: sharp, level 1 turned by touch circles, the pass kept 
     assert.equal(s.level, level + 1, 'offline, the saved progress is there');
     assert.deepEqual(p.problems, []);
     t.diagnostic(`ready in ${Math.round(readyMs)} ms at 3x`);
-    t.diagnostic(`level 1, 390x844 at 3x (1170x2532 drawn), a finger circling: ${fps3x.fps.toFixed(1)} frames per second, ` +
+    t.diagnostic(`level 1, 390x844 at 3x (${canvas.join('x')} drawn at first), a finger circling: ${fps3x.fps.toFixed(1)} frames per second, ` +
       `game frame ${fps3x.frameMs.toFixed(1)} ms`);
   });
 

@@ -23,21 +23,33 @@
 // static colliders outside it) is placed anew. Poses and velocities seen
 // through the engine stay in world space.
 //
-// The settings of the step, each measured on the game's boss frame (level
-// 20, 500 balls turning; a ratio to the step without it, alternated runs on
-// one core) and on play (sweeps of the levels against a placebo run, gravity
-// x 1.000001, which shows how far outcomes move by chance):
-// - simulating in the maze's frame: a turn re-places no wall; 0.75 of the
-//   frame on its own.
+// The step's settings, measured on the game's boss frame (FrameCpu/Boss/500:
+// level 20, 500 balls turning; alternated runs on one core) and on play (the
+// sweep of levels 1-200, 580 mazes, against a placebo run with gravity x
+// 1.000001, which changes every outcome by chance and nothing else).
+// Together they take the frame to 0.56 of the tree broadphase's in world
+// space, with 10 solver passes and the general convex test; leaving one out
+// costs, against the four:
+// - simulating in the maze's frame: a turn moves no wall in Bullet. In world
+//   space the sweep below re-sorts every wall at every turn: 2 x the step.
 // - sweep-and-prune broadphase: a ball moves a little each step, so its
-//   sorted ends move a little; the tree broadphase re-paired every moved
-//   ball at once. It must keep its ray accelerator: swept collision asks
-//   the broadphase for what lies along each fast ball's path, and without
-//   one every swept ball tested every object (2.8 x the CPU per game second).
-// - Bullet's exact sphere-box test for ball-wall pairs (registered both
-//   ways), not the general convex one: 0.92.
-// - kSolverIterations: 0.92.
-// Together 0.56 of the frame.
+//   sorted ends move a little; the tree re-paired every moved ball at once
+//   (1.19 x, even with its deferred pairing). It keeps its ray accelerator:
+//   swept collision asks the broadphase what lies along each fast ball's
+//   path, and without one every swept ball tests every object: 0.87 x on
+//   the boss frame but 2.9 x on a maze whose balls pour out fast (113:2).
+// - Bullet's exact sphere-box test for ball-wall pairs, registered both ways,
+//   not the general convex one: 1.31 x.
+// - kSolverIterations: 1.13 x.
+// Play with all four: 565 mazes drained within 300 s, 409 of the 540
+// non-boss within 60 s, 42 leaks; its placebos 566, 407, 43 and 566, 411,
+// 36; the previous design 569, 385, 52 and its placebo 566, 383, 49 (the
+// drains within 300 s move by 3 by chance). Without the sphere-box test
+// 571, 406, 42 and its placebo 566, 399, 51; with 10 solver passes 564,
+// 384, 26; the tree with deferred pairing instead of the sweep 564, 407, 45.
+// A change of frame (the balls leave a maze, the next maze takes them)
+// re-sorts every ball at once: one step of about 11 ms on the boss, against
+// 3 ms at most before.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -86,9 +98,9 @@ public:
     // Simulate in the carrying body's frame when the two settings above allow
     // it (off: every body in world coordinates, carried step by step).
     bool simulateInFrame = true;
-    // Constraint solver passes a step (Bullet's default is 10). Balls rest on
-    // walls and on each other in loose piles; half the passes left play
-    // unchanged against the placebo.
+    // Constraint solver passes a step (Bullet's default is 10). Balls lie in
+    // loose piles and need no stiff stacking: with 10 the sweep drained 384
+    // non-boss mazes within 60 s (407 to 411 with 5), for 26 leaks (36 to 43).
     static constexpr int kSolverIterations = 5;
     // Bullet objects at once (the sweep's handles are allocated up front):
     // more than every collider and body of the game's biggest level.

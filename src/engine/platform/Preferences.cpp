@@ -178,8 +178,25 @@ struct Store {
     // False from a failed commit until one succeeds again.
     bool saving = true;
     SteadyClock::time_point nextRetry{};
-    // A store locked by another program at start-up, opened once it is free.
+    // A store locked by another program at start-up, or out of room, opened
+    // once it is free.
     std::string waitingFor;
+    bool waitingForRoom = false;
+    // Why the last commit failed.
+    std::string lastError;
+    // A store found to refuse the game's writes; what it held, kept for the
+    // new store.
+    bool refusesWrites = false;
+    // Locked when its writes were to be tried at open: tried before the next commit.
+    bool probeDue = false, probeInts = false, probeTexts = false;
+    std::unordered_map<std::string, int> carriedInts;
+    std::unordered_map<std::string, std::string> carriedTexts;
+    // Unreadable rows are told once a start, however often the file is read.
+    bool quiet = false;
+    // Why the session plays in memory though a store was meant, and whether
+    // it has written anything since.
+    std::string unsaved;
+    bool wrote = false;
     // Held while the store is open: one copy of the game per store.
     int lockFd = -1;
 #ifndef __EMSCRIPTEN__
@@ -251,6 +268,10 @@ bool IsEnvironmentFailure(int rc) {
 }
 
 bool IsLocked(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// No room for the store or its side files (a write cut short, or the
+// shared-memory file that cannot be made): room may come back, as a lock goes.
+bool IsNoRoom(int rc) { return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR; }
 
 // Result of taking the store's advisory lock.
 enum class Lock { taken, heldByAnotherCopy, noFile };
@@ -346,9 +367,11 @@ int Load(Store& s, bool ints, bool texts) {
         sqlite3_finalize(q);
         if (rc != SQLITE_DONE) return rc;
     }
-    if (skipped > 0)
+    if (skipped > 0 && !s.quiet) {
         Report("ignored unreadable entries (taken as missing)",
                std::to_string(skipped) + " in " + s.path);
+        s.quiet = true;
+    }
     return SQLITE_OK;
 }
 
@@ -369,6 +392,50 @@ int Check(Store& s) {
     return Check(s, ints, texts);
 }
 
+// One step of a statement the game writes with, key and value bound.
+int StepWith(sqlite3* db, const char* sql, const char* key, const char* text, int value) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (text)
+            sqlite3_bind_text(st, 2, text, -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_int(st, 2, value);
+        rc = sqlite3_step(st);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// Tables that are there are tried with a write of every kind the game makes
+// (a new key, a changed one, a removed text), undone at once: a table that
+// refuses them (a key of another type, a CHECK, a trigger) is found at open,
+// not at every save of every later session. SQLITE_OK also when another
+// program holds the store locked: its writes wait for the lock anyway.
+int ProbeWrites(Store& s, bool ints, bool texts) {
+    if (!ints && !texts) return SQLITE_OK;
+    constexpr const char* kKey = "\x01probe";
+    // Undone by a rollback: a released savepoint would still change the file.
+    int rc = Exec(s.db, "BEGIN;");
+    if (rc == SQLITE_OK && ints) rc = StepWith(s.db, kPutInt, kKey, nullptr, INT32_MAX);
+    if (rc == SQLITE_OK && ints) rc = StepWith(s.db, kPutInt, kKey, nullptr, INT32_MIN);
+    if (rc == SQLITE_OK && texts) rc = StepWith(s.db, kPutText, kKey, "a", 0);
+    if (rc == SQLITE_OK && texts) rc = StepWith(s.db, kPutText, kKey, "", 0);
+    if (rc == SQLITE_OK && texts) rc = StepWith(s.db, kRemoveText, kKey, nullptr, 0);
+    if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK;");
+    if (IsLocked(rc)) {
+        // Tried again before the first commit once the lock goes.
+        s.probeDue = true;
+        s.probeInts = ints;
+        s.probeTexts = texts;
+        return SQLITE_OK;
+    }
+    if (rc != SQLITE_OK && !IsEnvironmentFailure(rc)) s.refusesWrites = true;
+    return rc;
+}
+
 // Schema, statements and the read cache; the failing result code otherwise.
 int Prepare(Store& s) {
     bool ints = false, texts = false;
@@ -376,6 +443,8 @@ int Prepare(Store& s) {
     // A file we may not write is no store to play on: its progress is kept
     // for the session only.
     if (rc == SQLITE_OK && sqlite3_db_readonly(s.db, "main") == 1) rc = SQLITE_READONLY;
+    // In the file's own journal mode: a store that is moved aside keeps every byte.
+    if (rc == SQLITE_OK) rc = ProbeWrites(s, ints, texts);
     if (rc == SQLITE_OK) rc = Exec(s.db, kJournalMode);
     if (rc == SQLITE_OK) rc = Exec(s.db, "PRAGMA synchronous=NORMAL;");
     // Tables already there need no write: a store another program holds
@@ -394,6 +463,11 @@ int Prepare(Store& s) {
     return rc;
 }
 
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
 // The path as an SQLite file URI.
 std::string FileUri(const std::string& path) {
     std::string uri = "file:";
@@ -409,17 +483,31 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
-// The file alone, read without locks, a WAL or shared memory: a store found
-// damaged is judged before anything may touch its side files. SQLITE_OK, or
-// why it cannot be read.
+bool WalHolds(const std::string& path) {
+    struct stat wal;
+    return stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+}
+
+// The file read as SQLite reads it, without a write: with the commits its
+// WAL holds (a writer killed while its checkpoint copied the WAL back leaves
+// a file that is whole only with them), else the file alone, without locks
+// or shared memory. A store found damaged is judged before anything may
+// touch its side files. SQLITE_OK, or why it cannot be read.
 int ReadFileAlone(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || st.st_size == 0) return SQLITE_OK;
     Store probe;
     probe.path = path;
-    int rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &probe.db,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc == SQLITE_OK) rc = Check(probe);
+    probe.quiet = true;
+    const bool wal = WalHolds(path);
+    int rc =
+        wal ? sqlite3_open_v2(PlainName(path).c_str(), &probe.db, SQLITE_OPEN_READONLY, nullptr)
+            : sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &probe.db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(probe.db, kStartWaitMs);
+        rc = Check(probe);
+    }
     sqlite3_close(probe.db);
     return rc;
 }
@@ -429,13 +517,18 @@ int ReadFileAlone(const std::string& path) {
 // game has it open.
 int TryOpen(Store& s, const std::string& path, int waitMs, bool& otherCopy) {
     otherCopy = false;
+    s.probeDue = false;
     const bool onDisk = path != ":memory:";
     const bool hadLock = s.lockFd >= 0;
     if (onDisk && !hadLock && TakeLock(s, path) == Lock::heldByAnotherCopy) {
         otherCopy = true;
         return SQLITE_BUSY;
     }
-    int rc = onDisk ? ReadFileAlone(path) : SQLITE_OK;
+    int rc = SQLITE_OK;
+    // A file we may not write is never opened for writing: reading it so
+    // would leave side files.
+    if (onDisk && Exists(path) && access(path.c_str(), W_OK) != 0) rc = SQLITE_READONLY;
+    if (rc == SQLITE_OK && onDisk) rc = ReadFileAlone(path);
     if (rc == SQLITE_OK)
         rc = sqlite3_open_v2(PlainName(path).c_str(), &s.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -449,6 +542,10 @@ int TryOpen(Store& s, const std::string& path, int waitMs, bool& otherCopy) {
     if (rc != SQLITE_OK) {
         Finalize(s);
         if (!hadLock) Unlock(s);
+        if (s.refusesWrites) {
+            s.carriedInts = std::move(s.ints);
+            s.carriedTexts = std::move(s.texts);
+        }
         s.ints.clear();
         s.texts.clear();
         return rc;
@@ -475,13 +572,16 @@ int TryOpen(Store& s, const std::string& path, int waitMs) {
     return TryOpen(s, path, waitMs, otherCopy);
 }
 
-// The session goes on in memory; whatever the cache holds is kept.
-void OpenInMemory(Store& s) {
+// The session goes on in memory; whatever the cache holds is kept. unsaved:
+// why the store it was meant for cannot take its progress ("" when memory
+// is what was asked for).
+void OpenInMemory(Store& s, const std::string& unsaved) {
     auto ints = std::move(s.ints);
     auto texts = std::move(s.texts);
     TryOpen(s, ":memory:", 0);
     s.ints = std::move(ints);
     s.texts = std::move(texts);
+    s.unsaved = unsaved;
 }
 
 // What a file we cannot write holds, read without writing anything; false
@@ -489,6 +589,9 @@ void OpenInMemory(Store& s) {
 // file even to be read; where that cannot be made and no WAL holds later
 // commits, the file is read as it lies.
 bool LoadReadOnly(Store& s, const std::string& path) {
+    // A file that is not there (or empty) holds nothing to lose.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || st.st_size == 0) return true;
     auto load = [&s](const std::string& name, int flags) {
         const bool read = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr) == SQLITE_OK &&
                           Check(s) == SQLITE_OK;
@@ -500,10 +603,11 @@ bool LoadReadOnly(Store& s, const std::string& path) {
         s.db = nullptr;
         return read;
     };
-    if (load(PlainName(path), SQLITE_OPEN_READONLY)) return true;
-    struct stat wal;
-    if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return false;
-    return load(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    // With nothing in a WAL the file alone is the store: read as it lies,
+    // no side file is made.
+    const std::string immutable = FileUri(path) + "?immutable=1";
+    if (!WalHolds(path)) return load(immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return load(PlainName(path), SQLITE_OPEN_READONLY);
 }
 
 // Renames from to to, failing with EEXIST rather than replacing anything.
@@ -522,14 +626,9 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
 // Moves the unreadable store and its side files to a name no other file has;
-// false when the store is still where it was.
-bool MoveAside(const std::string& path) {
+// the name, or "" when the store is still where it was.
+std::string MoveAside(const std::string& path) {
     const std::string stem = path + ".bad-" + std::to_string(std::time(nullptr)) + "-";
     std::string aside;
     int err = EEXIST;
@@ -541,14 +640,14 @@ bool MoveAside(const std::string& path) {
     }
     if (err != 0) {
         Report("could not move the unreadable store aside", path + ": " + std::strerror(err));
-        return false;
+        return "";
     }
     bool all = true;
     // WAL side files belong to the bad file.
     for (const char* ext : {"-wal", "-shm"})
         if (Exists(path + ext) && RenameNoReplace(path + ext, aside + ext) != 0) all = false;
-    Report("moved the unreadable store aside", aside);
-    return all;
+    if (!all) Report("could not move the unreadable store's side files aside", path);
+    return all ? aside : "";
 }
 
 bool Step(sqlite3_stmt* st) {
@@ -586,9 +685,42 @@ bool CommitPending(Store& s) {
 // (a full disk, a lock) is tried once more after the WAL is copied back and
 // cut to nothing, which frees its room; then again every kRetryEvery. The
 // player is told once when saving stops and once when it works again.
+// A store locked at open that, once free, refuses the game's writes: moved
+// aside whole as at open, and a new one made with all the session holds.
+// False when the session goes on in memory.
+bool ReplaceRefusing(Store& s, int rc) {
+    s.refusesWrites = false;
+    auto ints = s.ints;  // the cache: what was read and what was played since
+    auto texts = s.texts;
+    const std::string path = s.path;
+    Finalize(s);
+    Unlock(s);
+    const std::string aside = MoveAside(path);
+    const bool opened = !aside.empty() && TryOpen(s, path, kPlayWaitMs) == SQLITE_OK;
+    s.ints = std::move(ints);
+    s.texts = std::move(texts);
+    if (!opened) {
+        Report("cannot open the store, progress is kept for this session only",
+               path + ": " + sqlite3_errstr(rc));
+        OpenInMemory(s, sqlite3_errstr(rc));
+        return false;
+    }
+    Report(
+        "the store refuses the game's writes, moved it aside and made a new one with what it held",
+        path + ": " + sqlite3_errstr(rc) + "; moved to " + aside);
+    for (const auto& [key, value] : s.ints) s.pendingInts[key] = value;
+    for (const auto& [key, value] : s.texts) s.pendingTexts[key] = value;
+    return true;
+}
+
 void Flush(Store& s, bool now) {
     if (!s.db || (s.pendingInts.empty() && s.pendingTexts.empty())) return;
     if (!s.saving && !now && SteadyClock::now() < s.nextRetry) return;
+    if (s.probeDue && s.onDisk) {
+        s.probeDue = false;
+        const int rc = ProbeWrites(s, s.probeInts, s.probeTexts);
+        if (s.refusesWrites && !ReplaceRefusing(s, rc)) return;
+    }
     bool ok = CommitPending(s);
     if (!ok && s.onDisk) {
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -596,6 +728,7 @@ void Flush(Store& s, bool now) {
     }
     if (!ok) {
         ++s.failedWrites;
+        s.lastError = sqlite3_errmsg(s.db);
         s.nextRetry = SteadyClock::now() + kRetryEvery;
         if (s.saving)
             Report(
@@ -623,9 +756,19 @@ void OpenWhenFree(Store& s, bool now) {
     s.nextRetry = SteadyClock::now() + kRetryEvery;
     auto ints = std::move(s.ints);
     auto texts = std::move(s.texts);
-    if (TryOpen(s, s.waitingFor, 0) != SQLITE_OK) {
+    if (const int rc = TryOpen(s, s.waitingFor, 0); rc != SQLITE_OK) {
         s.ints = std::move(ints);
         s.texts = std::move(texts);
+        if (!s.refusesWrites) return;
+        // Free at last, and found to refuse the game's writes.
+        s.carriedInts.clear();
+        s.carriedTexts.clear();
+        s.waitingFor.clear();
+        s.waitingForRoom = false;
+        if (ReplaceRefusing(s, rc)) {
+            s.saving = true;
+            Flush(s, true);
+        }
         return;
     }
     for (const auto& [key, value] : s.pendingInts) s.ints[key] = value;
@@ -635,20 +778,27 @@ void OpenWhenFree(Store& s, bool now) {
         else
             s.texts.erase(key);
     s.waitingFor.clear();
-    Report("the store is free again, the progress is saved", s.path);
+    Report(s.waitingForRoom ? "there is room for the store again, the progress is saved"
+                            : "the store is free again, the progress is saved",
+           s.path);
+    s.waitingForRoom = false;
     s.saving = true;
     Flush(s, true);
 }
 
-// Locked by another program at start-up: its progress is read, and the
-// store is opened as soon as the lock goes. A store that could not even be
-// read is never written: the session could only write it back.
-void WaitForStore(Store& s, const std::string& path) {
+// Locked by another program at start-up, or no room for it: its progress is
+// read, and the store is opened as soon as the lock goes or room comes back.
+// A store that could not even be read is never written: the session could
+// only write it back.
+void WaitForStore(Store& s, const std::string& path, bool forRoom, int rc) {
     Unlock(s);
     const bool read = LoadReadOnly(s, path);
     if (!read) {
-        Report("cannot read the locked store, progress is kept for this session only", path);
-        OpenInMemory(s);
+        Report(forRoom ? "cannot read the store on a full disk, progress is kept for this session "
+                         "only"
+                       : "cannot read the locked store, progress is kept for this session only",
+               path + ": " + sqlite3_errstr(rc));
+        OpenInMemory(s, "the store could not be read");
         return;
     }
     // Held while waiting, so that no second copy of the game starts on it.
@@ -657,12 +807,17 @@ void WaitForStore(Store& s, const std::string& path) {
             "another copy of the game has this store open; this one plays in memory and "
             "never writes it",
             path);
-        OpenInMemory(s);
+        OpenInMemory(s, "another copy of the game has it open");
         return;
     }
-    Report("the store is locked by another program; progress is kept and saved once it is free",
-           path);
+    if (forRoom)
+        Report("no room for the store on the disk; progress is kept and saved once there is room",
+               path + ": " + sqlite3_errstr(rc));
+    else
+        Report("the store is locked by another program; progress is kept and saved once it is free",
+               path);
     s.waitingFor = path;
+    s.waitingForRoom = forRoom;
     s.nextRetry = SteadyClock::now() + kRetryEvery;
 }
 
@@ -714,13 +869,14 @@ void Preferences::Open(const std::string& path) {
     g_store.path = path;
     g_store.failedWrites = 0;
     g_store.saving = true;
+    g_store.quiet = false;
     if (path == ":memory:") {
-        TryOpen(g_store, path, 0);
+        OpenInMemory(g_store, "");
         return;
     }
     if (const std::string why = Unsuitable(path); !why.empty()) {
         Report("not a place for the store, progress is kept for this session only", why);
-        OpenInMemory(g_store);
+        OpenInMemory(g_store, why);
         return;
     }
     std::error_code ec;
@@ -735,11 +891,11 @@ void Preferences::Open(const std::string& path) {
             "never writes it",
             path);
         LoadReadOnly(g_store, path);
-        OpenInMemory(g_store);
+        OpenInMemory(g_store, "another copy of the game has it open");
         return;
     }
-    if (IsLocked(rc)) {
-        WaitForStore(g_store, path);
+    if (IsLocked(rc) || IsNoRoom(rc)) {
+        WaitForStore(g_store, path, !IsLocked(rc), rc);
         return;
     }
     if (IsEnvironmentFailure(rc)) {
@@ -750,14 +906,33 @@ void Preferences::Open(const std::string& path) {
             "for this session only",
             path + ": " + sqlite3_errstr(rc));
         LoadReadOnly(g_store, path);
-        OpenInMemory(g_store);
+        OpenInMemory(g_store, sqlite3_errstr(rc));
         return;
     }
-    Report("cannot open the store, starting on defaults", path + ": " + sqlite3_errstr(rc));
-    if (Exists(path) && MoveAside(path) && TryOpen(g_store, path, kStartWaitMs) == SQLITE_OK)
+    // Damaged, or refusing the game's writes: moved aside whole, and a new
+    // store made in its place. What a refusing store held is kept.
+    const bool refuses = g_store.refusesWrites;
+    g_store.refusesWrites = false;
+    auto ints = std::move(g_store.carriedInts);
+    auto texts = std::move(g_store.carriedTexts);
+    const std::string aside = Exists(path) ? MoveAside(path) : "";
+    const std::string told = path + ": " + sqlite3_errstr(rc) + "; moved to " + aside;
+    if (!aside.empty() && TryOpen(g_store, path, kStartWaitMs) == SQLITE_OK) {
+        Report(refuses ? "the store refuses the game's writes, moved it aside and made a new one "
+                         "with what it held"
+                       : "moved the unreadable store aside, starting on defaults",
+               told);
+        Transaction together;
+        for (const auto& [key, value] : ints) WriteInt(key, value);
+        for (const auto& [key, value] : texts) WriteText(key, value);
         return;
+    }
+    Report("cannot open the store, progress is kept for this session only",
+           path + ": " + sqlite3_errstr(rc));
     // Nothing usable on disk: keep the session's progress in memory.
-    OpenInMemory(g_store);
+    g_store.ints = std::move(ints);
+    g_store.texts = std::move(texts);
+    OpenInMemory(g_store, sqlite3_errstr(rc));
 }
 
 void Preferences::OpenCopy(const std::string& path) {
@@ -765,16 +940,25 @@ void Preferences::OpenCopy(const std::string& path) {
     g_store.path = path;
     g_store.failedWrites = 0;
     g_store.saving = true;
+    g_store.quiet = false;
     if (Unsuitable(path).empty() && Exists(path)) LoadReadOnly(g_store, path);
-    OpenInMemory(g_store);
+    OpenInMemory(g_store, "");
 }
 
-void Preferences::Close() {
+bool Preferences::Close() {
     OpenWhenFree(g_store, true);
-    if (!g_store.waitingFor.empty())
-        Report("the store stayed locked, this session's progress could not be saved",
-               g_store.waitingFor);
     Flush(g_store, true);
+    // The last word on saving is a true one: what the session wrote is in
+    // the store, or this says it is not.
+    const bool pending = !g_store.pendingInts.empty() || !g_store.pendingTexts.empty();
+    const bool unsaved = pending || (!g_store.unsaved.empty() && g_store.wrote);
+    if (unsaved)
+        Report("this session's progress could not be saved",
+               !g_store.waitingFor.empty()
+                   ? g_store.waitingFor + (g_store.waitingForRoom ? ": no room for the store"
+                                                                  : ": the store stayed locked")
+               : pending ? g_store.path + ": " + g_store.lastError
+                         : g_store.path + ": " + g_store.unsaved);
     Finalize(g_store);
     Unlock(g_store);
     g_store.ints.clear();
@@ -782,7 +966,12 @@ void Preferences::Close() {
     g_store.pendingInts.clear();
     g_store.pendingTexts.clear();
     g_store.waitingFor.clear();
+    g_store.waitingForRoom = false;
+    g_store.lastError.clear();
+    g_store.unsaved.clear();
+    g_store.wrote = false;
     g_store.transactionDepth = 0;
+    return !unsaved;
 }
 
 void Preferences::Tick() {
@@ -802,6 +991,7 @@ int Preferences::ReadInt(const std::string& key, int defaultValue) {
 
 void Preferences::WriteInt(const std::string& key, int value) {
     g_store.ints[key] = value;
+    g_store.wrote = true;
     Pend(g_store.pendingInts, key, value);
     WriteOut(g_store);
 }
@@ -822,12 +1012,14 @@ std::optional<std::string> Preferences::ReadText(const std::string& key) {
 
 void Preferences::WriteText(const std::string& key, const std::string& value) {
     g_store.texts[key] = value;
+    g_store.wrote = true;
     Pend(g_store.pendingTexts, key, std::optional<std::string>(value));
     WriteOut(g_store);
 }
 
 void Preferences::RemoveText(const std::string& key) {
     g_store.texts.erase(key);
+    g_store.wrote = true;
     Pend(g_store.pendingTexts, key, std::optional<std::string>());
     WriteOut(g_store);
 }

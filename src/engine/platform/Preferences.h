@@ -12,18 +12,21 @@
 //
 // One copy of the game per store: an advisory lock on the file is held
 // while it is open, and a second copy reads it and plays in memory, never
-// writing it. A store another program holds locked at start-up is read, and
-// opened as soon as the lock goes, with what was played meanwhile. Paths are
-// plain file paths, never URIs.
+// writing it. A store another program holds locked at start-up, or one
+// without room for its side files, is read, and opened as soon as the lock
+// goes or room comes back, with what was played meanwhile. Paths are plain
+// file paths, never URIs.
 //
 // Only a regular file (and its -wal and -shm) is ever opened, created or
-// renamed. A file that is no database is moved aside to a name of its own
-// (never deleted, never replacing another file) and the game starts on
-// defaults. A store that cannot be written (full disk, read-only, no access)
-// is left untouched: its progress is read if it can be, and the session goes
-// on in memory. Failed writes are reported on stderr and the game goes on
-// with the value held in memory. Values that are NULL, of another type or
-// beyond 32 bits read as missing.
+// renamed. A store is judged as SQLite reads it, with its WAL. A file that
+// is no database is moved aside to a name of its own (never deleted, never
+// replacing another file) and the game starts on defaults; one whose tables
+// refuse the game's writes (tried at open and undone) is moved aside too,
+// and a new store keeps what it held. A read-only store or one out of reach
+// is left untouched: its progress is read if it can be (without making side
+// files), and the session goes on in memory. Failed writes are reported on stderr and the game goes
+// on with the value held in memory. Values that are NULL, of another type or beyond 32 bits read as
+// missing.
 //
 // Texts are kept in a table of their own for the platform services (the
 // cohort text); the game itself stores only ints.
@@ -43,8 +46,9 @@ public:
     // session in memory on a copy of what it holds.
     static void OpenCopy(const std::string& path);
     // Writes what is still to be written, checkpoints and closes; the WAL is
-    // gone from the disk afterwards.
-    static void Close();
+    // gone from the disk afterwards. False (and a last line on stderr that
+    // says so) when what the session wrote could not be saved.
+    static bool Close();
     // Once a frame: tries again a write that failed, or a store that was
     // locked at start-up, once a second at most.
     static void Tick();

@@ -79,25 +79,40 @@ void FrameTarget::ResolveTo(GLuint destination, int dw, int dh) {
 }
 
 void FrameTarget::ScaleTo(GLuint destination, int dw, int dh) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    // A multisampled frame resolves at its own size first: a blit may not
+    // resolve and scale at once.
+    GLuint source = _fbo;
+    if (_samples > 1) {
+        MakeReadCopy();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _readFbo);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        DiscardAttachments(GL_READ_FRAMEBUFFER, false, true, true);
+        source = _readFbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     DiscardAttachments(GL_READ_FRAMEBUFFER, false, true, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::MakeReadCopy() {
+    if (_readFbo) return;
+    glGenFramebuffers(1, &_readFbo);
+    glGenRenderbuffers(1, &_readColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _readColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, _colorFormat, _width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _readFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _readColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 std::vector<std::uint8_t> FrameTarget::ReadPixels() {
     GLuint source = _fbo;
     if (_samples > 1) {
-        if (!_readFbo) {
-            glGenFramebuffers(1, &_readFbo);
-            glGenRenderbuffers(1, &_readColor);
-            glBindRenderbuffer(GL_RENDERBUFFER, _readColor);
-            glRenderbufferStorage(GL_RENDERBUFFER, _colorFormat, _width, _height);
-            glBindFramebuffer(GL_FRAMEBUFFER, _readFbo);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                      _readColor);
-        }
+        MakeReadCopy();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _readFbo);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,

@@ -33,9 +33,9 @@ public:
     // back buffer, which must be the frame's size), then lets the driver drop
     // the frame's own buffers: nothing of them is read again.
     void ResolveTo(GLuint destination, int destWidth, int destHeight);
-    // Stretches a single-sampled frame over the whole of destination (the
-    // 3D scene drawn smaller than the picture), filtered; the frame's own
-    // depth is let go.
+    // Stretches the frame over the whole of destination (the 3D scene drawn
+    // smaller than the picture), filtered, a multisampled one resolved
+    // first; the frame's own buffers are let go.
     void ScaleTo(GLuint destination, int destWidth, int destHeight);
     // RGBA8 pixels of the drawn frame, top row first (as image files store
     // them). Read before ResolveTo, which lets the frame go.
@@ -44,11 +44,13 @@ public:
 private:
     bool Make();
     void Release();
+    void MakeReadCopy();
 
     int _width = 0, _height = 0, _samples = 1;
     GLenum _colorFormat = GL_RGBA8;
     GLuint _fbo = 0, _color = 0, _depth = 0;
-    // The single-sample copy a screenshot reads; made on first ReadPixels.
+    // The single-sample copy a screenshot reads and a multisampled scene is
+    // stretched from; made on first use.
     GLuint _readFbo = 0, _readColor = 0;
 };
 

@@ -281,8 +281,8 @@ void Renderer::Render(const Scene& scene, int width, int height, GLuint framebuf
     const Camera* cam = Camera::Main(scene);
     const Light *light = nullptr, *second = nullptr;
     FindLights(scene, light, second);
-    const bool scaled = sceneTarget && sceneTarget->samples() == 1 &&
-                        (sceneTarget->width() < width || sceneTarget->height() < height);
+    const bool scaled =
+        sceneTarget && (sceneTarget->width() < width || sceneTarget->height() < height);
     const int sceneWidth = scaled ? sceneTarget->width() : width;
     const int sceneHeight = scaled ? sceneTarget->height() : height;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));

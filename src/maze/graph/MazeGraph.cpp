@@ -152,7 +152,7 @@ bool MazeGraph::PassesCentreTest(const std::vector<int>& foundVs, int q) {
 }
 
 bool MazeGraph::DeadEndMode(bool isDeadEndPresent) {
-    return isDeadEndPresent && !HasCohortFlag("No Deadend");
+    return isDeadEndPresent && !HasCohortFlag(cohort::NoDeadend);
 }
 
 MazePath MazeGraph::FindPath(const MazeAdjacency& mat, const SearchRule& rule) {
@@ -237,9 +237,9 @@ MazeGraph::Commands MazeGraph::GenerateRing(const RingShape& shape, bool shouldC
     Commands list;
     AddRingBoundaries(list, grid, path);
     AddRingWalls(list, grid, path, shouldCleanRedundant);
-    if (HasCohortFlag("Filled")) AddRingFilled(list, grid, path);
-    if (HasCohortFlag("Corners")) AddRingCorners(list, grid, path);
-    if (HasCohortFlag("Follow")) AddRingFollow(list, grid, path);
+    if (HasCohortFlag(cohort::Filled)) AddRingFilled(list, grid, path);
+    if (HasCohortFlag(cohort::Corners)) AddRingCorners(list, grid, path);
+    if (HasCohortFlag(cohort::Follow)) AddRingFollow(list, grid, path);
     return list;
 }
 
@@ -369,11 +369,11 @@ MazeGraph::Commands MazeGraph::GenerateSquare(int size, int centreSize, bool sho
     const MazePath path = FindPath(mat, rule);
     Commands list;
     AddSquareWalls(list, grid, path, shouldCleanRedundant);
-    if (HasCohortFlag("Filled"))
+    if (HasCohortFlag(cohort::Filled))
         for (int i = 0; i < s; ++i)
             for (int j = 0; j < s; ++j)
                 if (!path.OnPath(grid.Vertex(i, j))) AddFilledRectCommand(list, s, i, j);
-    if (HasCohortFlag("Follow")) {
+    if (HasCohortFlag(cohort::Follow)) {
         std::vector<std::pair<int, int>> cellOf(n);
         for (int i = 0; i < s; ++i)
             for (int j = 0; j < s; ++j) cellOf[grid.Vertex(i, j)] = {i, j};
@@ -492,11 +492,11 @@ MazeGraph::Commands MazeGraph::GenerateHexa(int size, bool shouldCleanRedundant,
     for (int i = 0; i < s; ++i)
         for (int j = 0; j < grid.RowLength(i); ++j)
             AddHexaWalls(list, grid, path, shouldCleanRedundant, i, j);
-    if (HasCohortFlag("Filled"))
+    if (HasCohortFlag(cohort::Filled))
         for (int i = 0; i < s; ++i)
             for (int j = 0; j < grid.RowLength(i); ++j)
                 if (!path.OnPath(grid.Vertex(i, j))) AddFilledHexaCommand(list, s, i, j);
-    if (HasCohortFlag("Follow")) {
+    if (HasCohortFlag(cohort::Follow)) {
         std::vector<std::pair<int, int>> cellOf(n);
         for (int i = s - 1; i >= 0; --i)
             for (int j = grid.RowLength(i) - 1; j >= 0; --j) cellOf[grid.Vertex(i, j)] = {i, j};
@@ -653,12 +653,12 @@ MazeGraph::Commands MazeGraph::GenerateTriangle(int size, bool shouldCleanRedund
     for (int i = 0; i < s; ++i)
         for (int j = 0; j <= 2 * i; ++j)
             AddTriangleWalls(list, grid, path, shouldCleanRedundant, i, j);
-    if (HasCohortFlag("Filled"))
+    if (HasCohortFlag(cohort::Filled))
         for (int i = 0; i < s; ++i)
             for (int j = 0; j <= 2 * i; ++j)
                 if (!path.OnPath(grid.Vertex(i, j)))
                     AddFilledTriangleCommand(list, s, i, j, j % 2 == 0);
-    if (HasCohortFlag("Follow")) {
+    if (HasCohortFlag(cohort::Follow)) {
         std::vector<std::pair<int, int>> cellOf(n);
         for (int i = 0; i < s; ++i)
             for (int j = 0; j <= 2 * i; ++j) cellOf[grid.Vertex(i, j)] = {i, j};

@@ -6,8 +6,8 @@
 // walls (and optional filled and guide cells) as build commands. The list
 // belongs to the caller. The same seed and cohort text give the same list.
 //
-// Cohort flags read: "No Deadend" (refuses dead-end mode), "Filled",
-// "Corners" (ring shapes) and "Follow".
+// Cohort flags read: cohort::NoDeadend (refuses dead-end mode), Filled,
+// Corners (ring shapes) and Follow.
 //
 // The search retries until its corridor is long enough. It gives up after
 // AttemptCap() attempts, keeping the longest corridor that passed the

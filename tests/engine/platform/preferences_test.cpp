@@ -113,12 +113,19 @@ TEST_F(PreferencesFile, FailedWriteIsReportedAndPlayGoesOn) {
     EXPECT_EQ(Preferences::ReadInt("Level", 1), 5) << "the session keeps the value";
 }
 
-// A child writes in a loop and reports each committed write through a pipe;
-// it is killed at a random moment. Every reported write must be on disk and
-// no 64-bit value may be half written.
+// A child writes in a loop, pausing now and then as a game does between
+// frames (its WAL is copied back in the pauses), and reports each committed
+// write through a pipe; it is killed at a random moment, often in the middle
+// of a copy. Every reported write must be on disk, no 64-bit value may be
+// half written, and nothing is moved aside.
 TEST_F(PreferencesFile, KilledWriterLosesNoCommittedWrite) {
     std::mt19937 rng(1234);
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 24; ++round) {
+        // Every other round on a new store, killed around its first copy back:
+        // the one that brings the tables into the file.
+        const bool fresh = round % 2 == 1;
+        if (fresh)
+            for (const char* ext : {"", "-wal", "-shm"}) fs::remove(path + ext);
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -130,20 +137,26 @@ TEST_F(PreferencesFile, KilledWriterLosesNoCommittedWrite) {
                 // Both halves change on every write: low = i, high = -i.
                 storage::WriteLong("Pair", storage::Combine(-i, i));
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+                if (i % 8 == 0) usleep(1500);
             }
         }
         close(fds[1]);
         int last = 0, v;
         // Kill only once the writer is under way, however slow the machine.
         if (read(fds[0], &v, sizeof v) == sizeof v) last = v;
-        usleep(std::uniform_int_distribution<int>(2000, 40000)(rng));
+        while (fresh && last < 8 && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+        usleep(fresh ? std::uniform_int_distribution<int>(0, 4000)(rng)
+                     : std::uniform_int_distribution<int>(2000, 60000)(rng));
         kill(child, SIGKILL);
         while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
         close(fds[0]);
         waitpid(child, nullptr, 0);
         ASSERT_GT(last, 0);
 
+        testing::internal::CaptureStderr();
         Preferences::Open(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "") << "round " << round;
         const int counter = Preferences::ReadInt("Counter", 0);
         EXPECT_GE(counter, last) << "round " << round;
         EXPECT_LE(counter, last + 1);

@@ -3,6 +3,7 @@
 // devices and names that cannot be reached. Whatever it meets, the game
 // starts, says what it did, keeps every byte it moved aside and touches
 // nothing but the store.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,9 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -178,7 +181,9 @@ TEST_F(Store, HostileStoresStartSaneAndWhatIsMovedAsideIsKeptByteForByte) {
          },
          false, "ignored unreadable entries", 1, ""},
         {"empty file", [](const std::string& p) { std::ofstream{p}; }, false, "", 1, ""},
-        {"header overwritten, commits left in the WAL",
+        // Read as SQLite reads it, the WAL's copy of the first page stands
+        // for the damaged one, and the next copy back mends the file.
+        {"header overwritten, its page whole in the WAL",
          [](const std::string& p) {
              LeaveWal(p,
                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
@@ -187,7 +192,7 @@ TEST_F(Store, HostileStoresStartSaneAndWhatIsMovedAsideIsKeptByteForByte) {
              f.seekp(0);
              f << "garbage garbage garbage garbage!";
          },
-         true, "moved the unreadable store aside", 1, ""},
+         false, "", 7, ""},
         {"table of another shape, WAL header damaged",
          [](const std::string& p) {
              Sql(p, "CREATE TABLE prefs(a, b, c);");
@@ -207,6 +212,9 @@ TEST_F(Store, HostileStoresStartSaneAndWhatIsMovedAsideIsKeptByteForByte) {
         const bool hadWal = fs::exists(path + "-wal");
         const std::string said = OpenAndTell(path);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (*c.said) {
+            EXPECT_EQ(said.find(c.said), said.rfind(c.said)) << "told once: " << said;
+        }
         EXPECT_EQ(storage::StoredLevel(), c.level);
         EXPECT_EQ(Preferences::ReadText("cohort").value_or(""), c.text);
         EXPECT_TRUE(Preferences::OnDisk());
@@ -267,12 +275,13 @@ TEST_F(Store, AMovedAsideStoreNeverReplacesAnotherFile) {
 // left as it is, the session goes on in memory, and the next start finds
 // the progress.
 TEST_F(Store, AFullDiskOrAReadOnlyStoreIsNeverMovedAsideAndKeepsTheProgress) {
+    const std::string store = path;
     struct Case {
         const char* name;
         std::function<void()> limit;  // run in the child before it opens the store
         bool unprivileged;
+        const char* said;  // at the start
     };
-    const std::string store = path;
     const std::vector<Case> cases = {
         {"no room: no file may grow past the store's size",
          [store] {
@@ -281,8 +290,8 @@ TEST_F(Store, AFullDiskOrAReadOnlyStoreIsNeverMovedAsideAndKeepsTheProgress) {
              const rlimit room{size, size};
              setrlimit(RLIMIT_FSIZE, &room);
          },
-         false},
-        {"read-only file", [store] { chmod(store.c_str(), 0444); }, true},
+         false, "no room for the store"},
+        {"read-only file", [store] { chmod(store.c_str(), 0444); }, true, "cannot write the store"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,13 +306,20 @@ TEST_F(Store, AFullDiskOrAReadOnlyStoreIsNeverMovedAsideAndKeepsTheProgress) {
                 [&] {
                     c.limit();
                     const std::string said = OpenAndTell(path);
-                    EXPECT_NE(said.find("cannot write the store"), std::string::npos) << said;
+                    EXPECT_NE(said.find(c.said), std::string::npos) << said;
                     EXPECT_FALSE(Preferences::OnDisk());
                     EXPECT_EQ(storage::StoredLevel(), 4) << "the session starts where it was";
                     Preferences::WriteInt("Level", 5);  // the session plays on
                     EXPECT_EQ(Preferences::ReadInt("Level", 1), 5);
                     EXPECT_EQ(Preferences::FailedWrites(), 0);
-                    Preferences::Close();
+                    testing::internal::CaptureStderr();
+                    EXPECT_FALSE(Preferences::Close()) << "the session's level is not stored";
+                    const std::string last = testing::internal::GetCapturedStderr();
+                    EXPECT_EQ(
+                        last.rfind(
+                            "preferences: this session's progress could not be saved: " + path, 0),
+                        0u)
+                        << last;
                 },
                 c.unprivileged);
             EXPECT_EQ(status, 0);
@@ -312,6 +328,10 @@ TEST_F(Store, AFullDiskOrAReadOnlyStoreIsNeverMovedAsideAndKeepsTheProgress) {
         chmod(dir.c_str(), 0777);
         EXPECT_TRUE(Others().empty()) << "nothing moved aside";
         EXPECT_TRUE(Bytes(path) == before) << "left byte for byte";
+        if (c.unprivileged) {
+            EXPECT_FALSE(fs::exists(path + "-wal")) << "no side file made";
+            EXPECT_FALSE(fs::exists(path + "-shm"));
+        }
         Preferences::Open(path);
         EXPECT_EQ(storage::StoredLevel(), 4) << "the next start finds the progress";
         EXPECT_EQ(storage::StoredBestScore(), 1000);
@@ -459,6 +479,45 @@ void RoomFor(rlim_t bytes) {
     setrlimit(RLIMIT_FSIZE, &room);
 }
 
+// A full disk as the file system reports it (ENOSPC on any write that would
+// grow a file), through SQLite's own system-call table, in a child only. A
+// size limit fails such a write with EFBIG, which SQLite reports otherwise.
+std::atomic<bool> g_full{false};
+sqlite3_syscall_ptr g_pwrite = nullptr, g_pwrite64 = nullptr, g_write = nullptr;
+
+bool Grows(int fd, off_t at, size_t n) {
+    struct stat st;
+    return g_full && fstat(fd, &st) == 0 && at + static_cast<off_t>(n) > st.st_size;
+}
+ssize_t FullPwrite(int fd, const void* b, size_t n, off_t at) {
+    if (Grows(fd, at, n)) return errno = ENOSPC, -1;
+    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(g_pwrite)(fd, b, n, at);
+}
+ssize_t FullPwrite64(int fd, const void* b, size_t n, off_t at) {
+    if (Grows(fd, at, n)) return errno = ENOSPC, -1;
+    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(g_pwrite64)(fd, b, n, at);
+}
+ssize_t FullWrite(int fd, const void* b, size_t n) {
+    if (Grows(fd, lseek(fd, 0, SEEK_CUR), n)) return errno = ENOSPC, -1;
+    return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(g_write)(fd, b, n);
+}
+
+void DiskFull(bool full) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!g_write) {
+        g_pwrite = vfs->xGetSystemCall(vfs, "pwrite");
+        g_pwrite64 = vfs->xGetSystemCall(vfs, "pwrite64");
+        g_write = vfs->xGetSystemCall(vfs, "write");
+        if (g_pwrite)
+            vfs->xSetSystemCall(vfs, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(FullPwrite));
+        if (g_pwrite64)
+            vfs->xSetSystemCall(vfs, "pwrite64",
+                                reinterpret_cast<sqlite3_syscall_ptr>(FullPwrite64));
+        vfs->xSetSystemCall(vfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(FullWrite));
+    }
+    g_full = full;
+}
+
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -474,28 +533,44 @@ TEST_F(Store, ANearlyFullDiskKeepsEveryLevelReached) {
         const char* name;
         rlim_t roomAtStart;
         int fillsAt, roomBackAt;  // frames; 0: never
+        bool newStore = false;
+        bool fullAtStart = false;  // no write may grow a file, until roomBackAt
     };
     const std::vector<Case> cases = {
         {"600 KB of room from the start", 600 << 10, 0, 0},
         {"the disk fills during play, room comes back later", RLIM_INFINITY, 300, 900},
+        // No room for the shared-memory file: the store is read, and opened
+        // once room comes back, as a store locked at start-up is.
+        {"30 KB of room at start, room back later", 30 << 10, 0, 600},
+        {"a new store on a full disk, room back later", RLIM_INFINITY, 0, 600, true, true},
+        {"a full disk at start, room back later", RLIM_INFINITY, 0, 600, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
-        GoodStore(path);
+        if (!c.newStore) GoodStore(path);
         const int status = InChild(
             [&] {
                 signal(SIGXFSZ, SIG_IGN);
                 RoomFor(c.roomAtStart);
+                if (c.fullAtStart) DiskFull(true);
                 testing::internal::CaptureStderr();
                 Preferences::Open(path);
                 const int reached = PlayFrames(1200, 4, [&](int f) {
                     if (f == c.fillsAt) RoomFor(fs::file_size(path + "-wal"));
                     if (f == c.roomBackAt) RoomFor(RLIM_INFINITY);
+                    if (f == c.roomBackAt && c.fullAtStart) DiskFull(false);
                 });
-                Preferences::Close();
+                if (c.fillsAt == 0 && c.roomBackAt > 0) {
+                    // Opened during play once there is room, not only at the end.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                    Preferences::Tick();
+                    EXPECT_TRUE(Preferences::OnDisk());
+                }
+                EXPECT_TRUE(Preferences::Close());
                 const std::string said = testing::internal::GetCapturedStderr();
                 EXPECT_LE(Count(said, "saving has stopped"), 1) << said;
+                EXPECT_EQ(Count(said, "aside"), 0) << said;
                 Preferences::Open(path);
                 EXPECT_EQ(Preferences::ReadInt("Level", 0), reached) << said;
                 EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), reached - 1);
@@ -562,6 +637,10 @@ TEST_F(Store, AStoreLockedByAnotherProgramSavesThePlayOnceItIsFree) {
         ASSERT_EQ(write(go[1], "g", 1), 1);
         waitpid(locker, nullptr, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        Preferences::Tick();
+        // The game reads what it played, not what the store held before.
+        EXPECT_EQ(storage::StoredLevel(), level);
+        EXPECT_EQ(storage::StoredBestScore(), 1000 + 300);
         level = PlayFrames(100, level);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Count(said, c.stopped), 1) << said;
@@ -637,4 +716,243 @@ TEST_F(Store, APathThatLooksLikeAUriIsAFileOfThatName) {
     EXPECT_EQ(names, (std::set<std::string>{"file:p.db?mode=memory",
                                             "file:q.db?mode=ro&cache=shared", "file:r%3Fs.db"}));
     fs::current_path(before);
+}
+
+namespace {
+
+// The pages a WAL holds, each at its last version, by page number.
+std::map<std::uint32_t, std::string> WalPages(const std::string& wal) {
+    const std::string bytes = Bytes(wal);
+    auto be = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    std::map<std::uint32_t, std::string> pages;
+    if (bytes.size() < 32) return pages;
+    const std::uint32_t pageSize = be(8);
+    for (std::size_t at = 32; at + 24 + pageSize <= bytes.size(); at += 24 + pageSize)
+        pages[be(at)] = bytes.substr(at + 24, pageSize);
+    return pages;
+}
+
+}  // namespace
+
+// A writer killed while its checkpoint copies the WAL back leaves a main file
+// that is whole only together with its WAL (pages copied in page order, the
+// later ones not yet). Such a store is sound: opened as SQLite reads it, it
+// holds every commit, and nothing is moved aside.
+TEST_F(Store, AStoreKilledInTheMiddleOfACheckpointIsSoundWithItsWal) {
+    GoodStore(path);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+        // Enough rows that the table splits over many pages.
+        for (int i = 0; i < 40; ++i) {
+            std::string sql = "BEGIN;";
+            for (int k = 0; k < 50; ++k)
+                sql += "INSERT INTO prefs VALUES('Entry " + std::to_string(i * 50 + k) + " " +
+                       std::string(40, 'x') + "', " + std::to_string(i * 50 + k) + ");";
+            sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
+        }
+        _exit(0);  // killed: the commits stay in the WAL
+    }
+    waitpid(child, nullptr, 0);
+    const auto pages = WalPages(path + "-wal");
+    ASSERT_GT(pages.size(), 20u);
+    {
+        // The first half of the pages copied back, as a checkpoint cut short does.
+        std::fstream db(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::size_t n = 0;
+        for (const auto& [number, page] : pages) {
+            if (++n > pages.size() / 2) break;
+            db.seekp(static_cast<std::streamoff>(number - 1) * page.size());
+            db.write(page.data(), static_cast<std::streamsize>(page.size()));
+        }
+    }
+    const std::string said = OpenAndTell(path);
+    EXPECT_EQ(said.find("aside"), std::string::npos) << said;
+    EXPECT_TRUE(Preferences::OnDisk());
+    EXPECT_EQ(storage::StoredLevel(), 4);
+    EXPECT_EQ(Preferences::ReadInt("Entry 1999 " + std::string(40, 'x'), -1), 1999);
+    EXPECT_TRUE(Others().empty());
+}
+
+// Stores whose tables the game can read but not write: found at open by a
+// write that is undone, moved aside whole with one line, and a new store
+// made that keeps what they held and every later write.
+TEST_F(Store, AStoreThatRefusesTheGamesWritesIsMovedAsideWholeAndANewOneMade) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        int held;  // the level the store holds
+    };
+    const std::vector<Case> cases = {
+        {"a key of another type",
+         "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value INTEGER NOT NULL);", 1},
+        {"a CHECK on the value",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK(value<3));"
+         "INSERT INTO prefs VALUES('Level', 2);",
+         2},
+        {"a trigger that refuses a change",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES('Level', 2);"
+         "CREATE TRIGGER no BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         2},
+        {"a trigger that refuses a text",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES('Level', 2);"
+         "CREATE TABLE texts(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+         "CREATE TRIGGER no BEFORE INSERT ON texts BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         2},
+    };
+    for (const auto& [name, sql, held] : cases) {
+        SCOPED_TRACE(name);
+        Preferences::Close();
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        Sql(path, sql);
+        const std::string before = Bytes(path);
+        const std::string said = OpenAndTell(path);
+        EXPECT_NE(said.find("refuses the game's writes"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        ASSERT_EQ(Others().size(), 1u);
+        const std::string aside = *Others().begin();
+        EXPECT_NE(said.find(aside), std::string::npos) << said;
+        EXPECT_TRUE(Bytes((dir / aside).string()) == before) << "moved aside whole";
+        EXPECT_TRUE(Preferences::OnDisk());
+        int level = storage::StoredLevel();
+        EXPECT_EQ(level, held) << "what it held is kept";
+        for (int i = 0; i < 5; ++i) {
+            Preferences::Transaction both;
+            Preferences::WriteInt("MaxPassedLevel", level);
+            Preferences::WriteInt("Level", ++level);
+            Preferences::WriteText("cohort", "Fog");
+        }
+        EXPECT_EQ(Preferences::FailedWrites(), 0);
+        EXPECT_TRUE(Preferences::Close());
+        Preferences::Open(path);
+        EXPECT_EQ(storage::StoredLevel(), level) << "reached = stored";
+        EXPECT_EQ(Preferences::ReadText("cohort").value_or(""), "Fog");
+    }
+}
+
+// A store that stays locked, or a disk that stays full, until the session
+// ends: the session's last line says its progress could not be saved, and
+// Close says so to the caller (the run's exit status).
+TEST_F(Store, ProgressNotSavedByTheEndIsTheLastLine) {
+    struct Case {
+        const char* name;
+        bool lockedAtStart;
+    };
+    for (const Case& c : {Case{"locked at start-up, never freed", true},
+                          Case{"locked during play, never freed", false}}) {
+        SCOPED_TRACE(c.name);
+        Preferences::Close();
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        GoodStore(path);
+        if (!c.lockedAtStart) Preferences::Open(path);
+        int held[2], done[2];
+        ASSERT_EQ(pipe(held), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t locker = fork();
+        if (locker == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+            char b;
+            if (write(held[1], "h", 1) != 1 || read(done[0], &b, 1) != 1) _exit(1);
+            _exit(0);
+        }
+        char b;
+        ASSERT_EQ(read(held[0], &b, 1), 1);
+        testing::internal::CaptureStderr();
+        if (c.lockedAtStart) Preferences::Open(path);
+        PlayFrames(200, 4);
+        const bool saved = Preferences::Close();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(write(done[1], "d", 1), 1);
+        waitpid(locker, nullptr, 0);
+        EXPECT_FALSE(saved);
+        const auto last = said.rfind('\n', said.size() - 2);
+        EXPECT_EQ(said.substr(last == std::string::npos ? 0 : last + 1)
+                      .rfind("preferences: this session's progress could not be saved: " + path, 0),
+                  0u)
+            << said;
+        EXPECT_EQ(said.find("saving works again"), std::string::npos) << said;
+        for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
+    }
+}
+
+// The WAL is copied back after a few pages, not hundreds: a nearly full disk
+// must have room for it.
+TEST_F(Store, TheWalIsCopiedBackAfterAFewPages) {
+    Preferences::Open(path);
+    for (int i = 0; i < 300; ++i) {
+        Preferences::WriteInt("BestScore_lowBits", i);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // Once copied back, the WAL starts again at the next write and is cut
+    // back to its limit.
+    auto wal = fs::file_size(path + "-wal");
+    for (int pause = 0; pause < 40 && wal > (128u << 10); ++pause) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Preferences::WriteInt("BestScore_lowBits", 300 + pause);
+        wal = fs::file_size(path + "-wal");
+    }
+    EXPECT_LE(wal, 128u << 10) << "300 commits stayed in the WAL";
+}
+
+// A store that refuses the game's writes, held locked by another program
+// when the game opens it: its writes are tried once the lock goes, and it is
+// moved aside then, with everything the session holds kept in a new store.
+TEST_F(Store, AStoreLockedAtOpenThatRefusesWritesIsMovedAsideOnceFree) {
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL journal" : "rollback journal");
+        Preferences::Close();
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        // In the game's own journal with both tables, the store opens at once
+        // and its writes are tried before its first commit; in another
+        // journal it is opened once the lock goes.
+        Sql(path, std::string(wal ? "PRAGMA journal_mode=WAL; CREATE TABLE texts(key TEXT "
+                                    "PRIMARY KEY, value TEXT NOT NULL);"
+                                  : "") +
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL "
+                      "CHECK(value<3)); INSERT INTO prefs VALUES('Level', 2);");
+        int held[2], done[2];
+        ASSERT_EQ(pipe(held), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t locker = fork();
+        if (locker == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+            char b;
+            if (write(held[1], "h", 1) != 1 || read(done[0], &b, 1) != 1) _exit(1);
+            _exit(0);
+        }
+        char b;
+        ASSERT_EQ(read(held[0], &b, 1), 1);
+        testing::internal::CaptureStderr();
+        Preferences::Open(path);
+        EXPECT_EQ(storage::StoredLevel(), 2) << "the progress is read";
+        int level = PlayFrames(100, 2);
+        ASSERT_EQ(write(done[1], "d", 1), 1);
+        waitpid(locker, nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        level = PlayFrames(100, level);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(said, "refuses the game's writes"), 1) << said;
+        int aside = 0;
+        for (const std::string& n : Others())
+            aside += n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos;
+        EXPECT_EQ(aside, 1) << said;
+        EXPECT_TRUE(Preferences::OnDisk());
+        EXPECT_TRUE(Preferences::Close());
+        Preferences::Open(path);
+        EXPECT_EQ(storage::StoredLevel(), level) << "reached = stored";
+        EXPECT_EQ(storage::StoredBestScore(), 1000 + 100);
+        for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
+    }
 }

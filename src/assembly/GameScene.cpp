@@ -1,4 +1,4 @@
-#include "assembly/SampleScene.h"
+#include "assembly/GameScene.h"
 
 #include "assembly/CameraFit.h"
 #include "assembly/SceneAssets.h"
@@ -69,9 +69,9 @@ GraphicRaycaster* BuildServiceCanvas(Scene& s) {
     return raycaster;
 }
 
-// The "FinishFX" cohort's confetti: a burst in front of the camera.
+// The cohort::FinishFX confetti: a burst in front of the camera.
 SceneObject* BuildConfetti(Scene& s, const SceneAssets& a, Transform* camera) {
-    SceneObject* o = kit::Object(s, "FinishFX", camera, {0, 6, 30});
+    SceneObject* o = kit::Object(s, "FinishConfetti", camera, {0, 6, 30});
     auto* fx = o->AddComponent<ParticleSystem>();
     fx->look = ParticleSystem::Look::Confetti;
     fx->burstCount = 180;
@@ -89,7 +89,7 @@ SceneObject* BuildConfetti(Scene& s, const SceneAssets& a, Transform* camera) {
 
 }  // namespace
 
-void BuildSampleScene(Scene& s) {
+void BuildGameScene(Scene& s) {
     const SceneAssets assets = SceneAssets::Make();
     const WorldParts world = BuildWorld(s, assets);
 
@@ -153,4 +153,4 @@ void BuildSampleScene(Scene& s) {
     BuildSound(s, ui, system);
 }
 
-void RegisterSampleScene() { Scene::RegisterBuilder(kSampleScene, BuildSampleScene); }
+void RegisterGameScene() { Scene::RegisterBuilder(kGameSceneName, BuildGameScene); }

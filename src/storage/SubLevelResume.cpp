@@ -1,4 +1,4 @@
-#include "game/SubLevelResume.h"
+#include "storage/SubLevelResume.h"
 
 #include "engine/platform/Preferences.h"
 #include "storage/LongValue.h"

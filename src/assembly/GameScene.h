@@ -3,8 +3,8 @@
 // objects are wired, which templates exist and how large each pool is.
 #include "engine/scene/Scene.h"
 
-inline constexpr const char* kSampleScene = "SampleScene";
+inline constexpr const char* kGameSceneName = "SampleScene";
 
 // Registers the builder under "SampleScene"; safe to call more than once.
-void RegisterSampleScene();
-void BuildSampleScene(engine::Scene& scene);
+void RegisterGameScene();
+void BuildGameScene(engine::Scene& scene);
