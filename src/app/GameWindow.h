@@ -60,6 +60,8 @@ public:
     engine::Clock& clock() { return _session.clock(); }
     GameSession& session() { return _session; }
     engine::FrameTarget& target() { return _target; }
+    // Where a scene drawn below full resolution goes before it is stretched.
+    const engine::FrameTarget& sceneTarget() const { return _sceneTarget; }
     engine::Renderer& renderer() { return _renderer; }
     engine::Window& window() { return _window; }
     // Share of the full resolution the 3D scene was last drawn at.

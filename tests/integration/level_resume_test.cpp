@@ -215,3 +215,24 @@ TEST_F(LevelResume, ComesBackAsThePlayerSawIt) {
         EXPECT_NEAR(panel->currentProgression(), panel->targetProgression(), 1e-4);
     }
 }
+
+// The ending's camera belongs to the level that has it: the next level,
+// begun from the finish menu's button and then opened from the map, shows
+// its first maze from where a fresh start places the camera.
+TEST_F(LevelResume, TheNextLevelOpensFromTheMapWithoutTheLastEndingsCamera) {
+    for (const char* cohort : {"Bowl Ending", "Scales Ending"}) {
+        SCOPED_TRACE(cohort);
+        Preferences::WriteInt("Level", 2);
+        Played p(cohort);
+        p.session.gameSystem()->HandleDelta(0.001f);
+        for (int k = 0; k < 5 && p.levels()->GetLevel() == 2; ++k) p.PassSubLevel();
+        ASSERT_EQ(p.levels()->GetLevel(), 3);
+        p.session.gameSystem()->InitGame(true);
+        const engine::Vec3 fresh = p.camera();
+        p.session.gameSystem()->InitMap();
+        p.Run(1);
+        p.session.gameSystem()->StartLevel();
+        EXPECT_NEAR(p.camera().z, fresh.z, 1e-3);
+        EXPECT_NEAR(p.camera().y, fresh.y, 1e-3);
+    }
+}

@@ -57,10 +57,20 @@ async function passThenReload(p, level, delayMs, timeoutMs) {
   return s;
 }
 
-const startLevel = async (p) => {
-  const s = await mapAtRest(p.page, 'the map shows its start button');
-  await tap(p, toPage(p, s, s.start));
-  return waitFor(p.page, 'start leaves the map', (v) => v.state === 'home', 15000);
+// A player whose tap on Play shows nothing taps again: on a loaded machine
+// one tap in a few dozen runs at 3x was not taken (the canvas may step its
+// density between the look and the tap); the second is said, not hidden.
+const startLevel = async (p, t) => {
+  for (let attempt = 1; ; ++attempt) {
+    const s = await mapAtRest(p.page, 'the map shows its start button');
+    await tap(p, toPage(p, s, s.start));
+    try {
+      return await waitFor(p.page, 'start leaves the map', (v) => v.state === 'home', attempt === 1 ? 8000 : 15000);
+    } catch (e) {
+      if (attempt === 2) throw e;
+      t?.diagnostic(`the first tap on Play was not taken: ${e.message}`);
+    }
+  }
 };
 
 test('a tall phone at 3x: a canvas it can hold, level 1 turned by touch circles, the pass kept over an immediate reload, offline start',
@@ -77,7 +87,7 @@ test('a tall phone at 3x: a canvas it can hold, level 1 turned by touch circles,
     assert.deepEqual(s.drawable, canvas, 'the game is told the canvas\'s device pixels');
     assert.deepEqual(s.size, canvas, 'the game draws at the canvas\'s resolution');
 
-    s = await startLevel(p);
+    s = await startLevel(p, t);
     const level = s.level;
     // Circles of one finger, clockwise; fps at this size meanwhile.
     const before = await state(p.page);
@@ -212,7 +222,7 @@ test('at 1x: frame rate, two fingers handing over, passes kept over reloads 50 a
       await p.page.evaluate((level) => Module.ccall('maze_write_int', null, ['string', 'number'], ['Level', level]), level);
       await p.page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
       await load(p.page, url);
-      await startLevel(p);
+      await startLevel(p, t);
       if (level === 1) fps.push(['level 1, 390x844 at 1x', await circling(10000)]);
       await p.page.evaluate(() => Module.ccall('maze_autoplay', null, ['number'], [1]));
       await passThenReload(p, level, delayMs, 150000);
@@ -224,7 +234,7 @@ test('at 1x: frame rate, two fingers handing over, passes kept over reloads 50 a
     });
     await p.page.waitForFunction(() => Module.savedIdle(), null, { timeout: 10000 });
     await load(p.page, url);
-    await startLevel(p);
+    await startLevel(p, t);
     // Two fingers: the first turns the maze a little, the second rests on
     // the other side; when the first lifts, the second takes over where it
     // is, and turns the maze as much as the first did. On the boss maze,
