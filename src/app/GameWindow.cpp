@@ -88,7 +88,8 @@ int GameWindow::Open(const Options& o, bool offscreen) {
     else
         _session.scene().Load(sceneName);
     if (_replay && _replay->header().oneMaze)
-        PrepareOneMaze(_session, _replay->header().level, _replay->header().sublevel);
+        PrepareOneMaze(_session, _replay->header().level, _replay->header().sublevel,
+                       _replay->header().device);
     SetAutoplay(o.autoplay);
     _lastTicks = SDL_GetPerformanceCounter();
     return 0;

@@ -10,8 +10,8 @@
 
 #include "autoplay/Autopilot.h"
 #include "autoplay/LeakWatch.h"
-#include "autoplay/SearchSolver.h"
-#include "autoplay/Solver.h"
+#include "autoplay/MazeSolver.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +23,7 @@
 #include "session/GameSession.h"
 #include "session/ReplayPlayer.h"
 #include "session/ReplayRecorder.h"
+#include "session/SolverRegistry.h"
 #include "session/StopSignal.h"
 #include "storage/PrefKeys.h"
 #include "storage/StoredValues.h"
@@ -79,7 +80,7 @@ struct Recording {
 
 }  // namespace
 
-Maze* PrepareOneMaze(GameSession& session, int level, int sublevel) {
+Maze* PrepareOneMaze(GameSession& session, int level, int sublevel, bool touch) {
     session.Frame(kFrame);  // start-up: the level is prepared behind the map
     GameMgr* game = session.gameMgr();
     session.gameSystem()->StartLevel();
@@ -90,7 +91,9 @@ Maze* PrepareOneMaze(GameSession& session, int level, int sublevel) {
     maze->InitForLevel(level, sublevel);
     maze->GenerateBalls();
     maze->SetTargetXRotation(0, true);
-    game->Pause();
+    // On the touch path the finger turns the maze through the level's own
+    // road (the touch listener, the game flow), which a paused level closes.
+    if (!touch) game->Pause();
     return maze;
 }
 
@@ -135,33 +138,50 @@ int RunHeadlessGame(const Options& o) {
     return recording.Save(StopRequested() ? 128 + StopRequested() : 0);
 }
 
-int RunOneMaze(const Options& o) {
+int RunOneMaze(const Options& given) {
+    const SolverInfo* solver = FindSolver(given.solver);
+    Options o = given;
+    // A finger's solver plays on the touch path, and its replay says so.
+    if (solver && solver->touch) o.device = true;
+    engine::Application::SetEditor(!o.device);
     storage::StoreLevel(o.level);
     GameSession session;
     Recording recording(o, session);
     session.Start();
-    Maze* maze = PrepareOneMaze(session, o.level, o.sublevel);
+    Maze* maze = PrepareOneMaze(session, o.level, o.sublevel, o.device);
     LevelMgr* lm = session.levelMgr();
     const std::int64_t before = lm->GetLevelScore();
     LeakWatch leaks;
     leaks.Reset(*maze);
-    auto step = [&](float delta) {
-        const ReplayAction turn{ReplayAction::Kind::mazeDelta, delta};
-        Perform(session, turn);
-        recording.Action(turn);
+    auto frame = [&] {
         recording.Frame(session, kFrame);
         leaks.Observe(*maze);
         return maze->IsActive();
     };
-    Solver realtime;
-    realtime.Reset(*maze);
-    SearchSolver search({step, [] { return StopRequested() != 0; }}, o.jobs);
-    const bool searching = o.solver == "search";
+    auto step = [&](float delta) {
+        const ReplayAction turn{ReplayAction::Kind::mazeDelta, delta};
+        Perform(session, turn);
+        recording.Action(turn);
+        return frame();
+    };
+    MazeRun run{session,
+                *maze,
+                o,
+                step,
+                frame,
+                [] { return StopRequested() != 0; },
+                [&leaks] { return leaks.leaks(); }};
+    std::unique_ptr<MazeSolver> player = MakeSolver(o.solver, run);
+    if (!player) {
+        std::fprintf(stderr, "mazegame: no solver called %s\n", o.solver.c_str());
+        return 2;
+    }
     const int spawned = maze->GetTotalBalls();
     const double start = session.clock().time();
     const double limit = o.frames >= 0 ? o.frames * kFrame : 120.0;
     while (maze->IsActive() && session.clock().time() - start < limit && !StopRequested())
-        step(searching ? search.NextDelta(*maze, kFrame) : realtime.NextDelta(*maze, kFrame));
+        player->PlayFrame(kFrame);
+    player.reset();
     std::printf(
         "maze level=%d sublevel=%d balls=%d out=%d seconds=%.1f score=%lld leaked=%d "
         "hash=%016llx\n",
@@ -176,7 +196,8 @@ int RunReplayHeadless(ReplayPlayer& player) {
     player.PrepareSession(session);
     session.Start();
     if (player.header().oneMaze)
-        PrepareOneMaze(session, player.header().level, player.header().sublevel);
+        PrepareOneMaze(session, player.header().level, player.header().sublevel,
+                       player.header().device);
     while (!StopRequested()) {
         const std::optional<float> dt = player.BeforeFrame(session);
         if (!dt) break;

@@ -10,13 +10,10 @@
 #include <cmath>
 #include <limits>
 
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-
 #include "maze/Ball.h"
 #include "maze/Maze.h"
 #include "maze/TurnRules.h"
+#include "session/ChildProcess.h"
 
 namespace {
 
@@ -94,42 +91,39 @@ float SearchSolver::DeltaFor(const Candidate& c, int frame, const Maze& maze, fl
     // with a true picture of how the balls move.
     const float realtime = _realtime.NextDelta(maze, dt);
     if (c.realtime || frame >= _planFrames) return realtime;
-    return DeltaToward(_anchor + c.offset + c.spin * dt * static_cast<float>(frame + 1), maze);
+    return DeltaToward(PlanGoal(_anchor, c.offset, c.spin, frame, dt), maze);
+}
+
+// A copy's play: the candidate, then the real-time solver. A ball through a
+// wall fails the plan at once, as a proof with a leak is no proof; a copy
+// that reaches the soonest drain found so far undrained cannot win either.
+SearchSolver::Outcome SearchSolver::Play(const Maze& maze, float dt, float horizon,
+                                         size_t candidate) {
+    const int frames = static_cast<int>(std::lround(horizon / dt));
+    const int leaksBefore = _game.leaks ? _game.leaks() : 0;
+    const int bound = _soonestDrain > 0 ? std::min(frames, _soonestDrain) : frames;
+    for (int f = 0; f < bound; ++f) {
+        if (_game.stopping()) return {kLostScore, f};
+        const bool going = _game.step(DeltaFor(_candidates[candidate], f, maze, dt));
+        if (_game.leaks && _game.leaks() > leaksBefore) return {kLostScore, f + 1};
+        if (!going) return {kDrained - (_time + static_cast<float>(f + 1) * dt), f + 1};
+    }
+    if (bound < frames) return {kLostScore, bound};
+    return {Score(maze), frames};
 }
 
 void SearchSolver::PlayAhead(const Maze& maze, float dt, float horizon, size_t candidate, int fd) {
-    const int frames = static_cast<int>(std::lround(horizon / dt));
-    float score = kLostScore;
-    int f = 0;
-    for (; f < frames && !_game.stopping(); ++f) {
-        if (!_game.step(DeltaFor(_candidates[candidate], f, maze, dt))) break;
-    }
-    if (f < frames && !_game.stopping())
-        score = kDrained - (_time + static_cast<float>(f + 1) * dt);
-    else if (!_game.stopping())
-        score = Score(maze);
-    const ssize_t written = write(fd, &score, sizeof score);
-    _exit(written == sizeof score ? 0 : 1);
+    const Outcome outcome = Play(maze, dt, horizon, candidate);
+    const ssize_t written = write(fd, &outcome, sizeof outcome);
+    _exit(written == sizeof outcome ? 0 : 1);
 }
 
 bool SearchSolver::Launch(const Maze& maze, float dt, float horizon, size_t candidate, Copy& copy) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-#ifdef __linux__
-        // A copy never outlives the game it plays ahead for.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
-        close(fds[0]);
-        PlayAhead(maze, dt, horizon, candidate, fds[1]);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return false;
-    }
-    copy = {pid, fds[0], candidate};
+    // A copy never outlives the game it plays ahead for.
+    const ChildProcess child =
+        StartChild(SIGKILL, false, [&](int fd) { PlayAhead(maze, dt, horizon, candidate, fd); });
+    if (!child.started()) return false;
+    copy = {child.pid, child.fd, candidate};
     return true;
 }
 
@@ -165,8 +159,14 @@ std::vector<float> SearchSolver::ScoreAll(const Maze& maze, float dt, float hori
         for (size_t i = running.size(); i-- > 0;) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Copy& c = running[i];
-            float score = kLostScore;
-            if (read(c.fd, &score, sizeof score) == sizeof score) scores[c.candidate] = score;
+            Outcome outcome{kLostScore, 0};
+            if (read(c.fd, &outcome, sizeof outcome) == sizeof outcome) {
+                scores[c.candidate] = outcome.score;
+                // A drain sooner than any found bounds the copies still to start.
+                if (outcome.score > kDrained / 2 &&
+                    (_soonestDrain == 0 || outcome.frames < _soonestDrain))
+                    _soonestDrain = outcome.frames;
+            }
             close(c.fd);
             waitpid(c.pid, nullptr, 0);
             running.erase(running.begin() + static_cast<long>(i));
@@ -178,6 +178,7 @@ std::vector<float> SearchSolver::ScoreAll(const Maze& maze, float dt, float hori
 void SearchSolver::Decide(const Maze& maze, float dt) {
     _anchor = maze.currentRotation();
     _planFrames = static_cast<int>(std::lround(kPlan / dt));
+    _soonestDrain = 0;
     const std::vector<float> scores = ScoreAll(maze, dt, _lookFar ? kLookFar : kLookAhead);
     // The first of equals wins: the real-time solver's own plan comes first.
     _chosen = static_cast<size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());

@@ -22,6 +22,8 @@ public:
         std::function<bool(float delta)> step;
         // Whether the run was asked to stop.
         std::function<bool()> stopping;
+        // Balls that went through a wall so far (the leak watch's count).
+        std::function<int()> leaks;
     };
     // `jobs`: copies that may run at once.
     SearchSolver(Game game, int jobs) : _game(std::move(game)), _jobs(jobs < 1 ? 1 : jobs) {}
@@ -34,6 +36,14 @@ public:
     // way out (all of them and the last few) and the share already out.
     float Score(const Maze& maze) const;
     int decisions() const { return _decisions; }
+    // The candidate the last decision took (0: the real-time solver's own).
+    size_t chosen() const { return _chosen; }
+    // Whether the next decision looks further ahead than usual.
+    bool lookingFar() const { return _lookFar; }
+    // Where a plan of `offset` and `spin` leads the maze at a frame of it.
+    static float PlanGoal(float anchor, float offset, float spin, int frame, float dt) {
+        return anchor + offset + spin * dt * static_cast<float>(frame + 1);
+    }
 
 private:
     struct Candidate {
@@ -45,11 +55,17 @@ private:
         int pid = -1, fd = -1;
         size_t candidate = 0;
     };
+    // What a copy reports: its score, and how many frames it played.
+    struct Outcome {
+        float score;
+        int frames;
+    };
     void Decide(const Maze& maze, float dt);
     std::vector<float> ScoreAll(const Maze& maze, float dt, float horizon);
     bool Launch(const Maze& maze, float dt, float horizon, size_t candidate, Copy& copy);
     [[noreturn]] void PlayAhead(const Maze& maze, float dt, float horizon, size_t candidate,
                                 int fd);
+    Outcome Play(const Maze& maze, float dt, float horizon, size_t candidate);
     float DeltaFor(const Candidate& c, int frame, const Maze& maze, float dt);
     void StopAll(std::vector<Copy>& copies);
 
@@ -68,4 +84,7 @@ private:
     float _lastBest = -1e30f;  // the best score the last decision foresaw
     bool _lookFar = false;
     int _decisions = 0;
+    // Frames to the soonest drain a copy of this decision has found: a copy
+    // that gets that far undrained can no longer win and stops.
+    int _soonestDrain = 0;
 };

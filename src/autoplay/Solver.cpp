@@ -59,8 +59,24 @@ void Solver::Reset(const Maze& maze) {
     _maze = &maze;
     _map.Build(maze);
     _seen.clear();
+    _seenPoints.clear();
     _bodies.clear();
     _goal = maze.targetRotation();
+    _spin = 0;
+    _rearBest = 1e30f;
+    _stalled = 0;
+    _servingCloud = false;
+    _sincePlan = 1e9f;
+    _plans = 0;
+}
+
+void Solver::Reset(const CorridorMap& walls, float turn) {
+    _maze = nullptr;
+    _map = walls;
+    _seen.clear();
+    _seenPoints.clear();
+    _bodies.clear();
+    _goal = turn;
     _spin = 0;
     _rearBest = 1e30f;
     _stalled = 0;
@@ -82,7 +98,8 @@ void Solver::Observe(const Maze& maze, float dt) {
     const engine::Transform* mt = maze.transform();
     std::unordered_map<const Ball*, Vec2> seen;
     seen.reserve(maze.ballsList.size());
-    _bodies.clear();
+    std::vector<Body> bodies;
+    bodies.reserve(maze.ballsList.size());
     for (const Ball* b : maze.ballsList) {
         if (!b->gameObject()->activeInHierarchy()) continue;
         const Vec2 p = Flat(mt->InverseTransformPoint(b->transform()->position()));
@@ -91,9 +108,14 @@ void Solver::Observe(const Maze& maze, float dt) {
         if (cell < 0 || _map.Outside(cell)) continue;
         const auto before = _seen.find(b);
         const Vec2 v = before != _seen.end() && dt > 0 ? (p - before->second) / dt : Vec2(0);
-        _bodies.push_back({p, glm::length(v) < 20 ? v : Vec2(0), _map.Distance(cell)});
+        bodies.push_back({p, glm::length(v) < 20 ? v : Vec2(0), _map.Distance(cell)});
     }
     _seen = std::move(seen);
+    Take(std::move(bodies));
+}
+
+void Solver::Take(std::vector<Body>&& bodies) {
+    _bodies = std::move(bodies);
     // The rear of the cloud leads the plan: the front pours out on its own,
     // and a cloud that waits for its rear stays together round the bends.
     std::sort(_bodies.begin(), _bodies.end(),
@@ -205,6 +227,40 @@ void Solver::Plan(float current, float target) {
     }
 }
 
+// Without names a ball's motion is read from the nearest point of the
+// look before, as an eye follows a cloud; a point with none close by is
+// taken as still.
+void Solver::PlanOn(const std::vector<Vec2>& balls, float turn, float sinceLast) {
+    constexpr float kFollow = 0.35f;  // farthest a ball is taken to move between looks
+    std::vector<Body> bodies;
+    bodies.reserve(balls.size());
+    for (const Vec2 p : balls) {
+        const int cell = _map.Snap(_map.Cell(p));
+        if (cell < 0 || _map.Outside(cell)) continue;
+        Vec2 v(0);
+        float nearest = kFollow * kFollow;
+        for (const Vec2 q : _seenPoints) {
+            const Vec2 d = p - q;
+            const float dd = glm::dot(d, d);
+            if (dd < nearest) {
+                nearest = dd;
+                v = sinceLast > 0 ? d / sinceLast : Vec2(0);
+            }
+        }
+        bodies.push_back({p, v, _map.Distance(cell)});
+    }
+    _seenPoints = balls;
+    Take(std::move(bodies));
+    if (!_bodies.empty()) WatchRear(sinceLast);
+    Decide(turn);
+}
+
+void Solver::Decide(float current) {
+    if (_bodies.empty()) return;
+    Plan(current, current + Wrap(_goal - current));
+    ++_plans;
+}
+
 float Solver::NextDelta(const Maze& maze, float dt) {
     if (_maze != &maze || !ready()) Reset(maze);
     _sincePlan += dt;
@@ -212,11 +268,7 @@ float Solver::NextDelta(const Maze& maze, float dt) {
         Observe(maze, _sincePlan);
         if (!_bodies.empty()) WatchRear(_sincePlan);
         _sincePlan = 0;
-        if (!_bodies.empty()) {
-            Plan(maze.currentRotation(),
-                 maze.currentRotation() + Wrap(_goal - maze.currentRotation()));
-            ++_plans;
-        }
+        Decide(maze.currentRotation());
     }
     _goal += _spin * dt;
     const float diff = _goal - maze.targetRotation();

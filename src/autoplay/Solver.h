@@ -22,6 +22,19 @@ public:
     // The turning delta for this frame (0 when nothing needs to change).
     float NextDelta(const Maze& maze, float dt);
 
+    // Playing from looks alone (a person's way): the walls as seen, the
+    // maze's turn when play starts.
+    void Reset(const CorridorMap& walls, float turn);
+    // Plans on the balls seen (points on the maze's plane, nothing to tell
+    // one from another) with the maze at `turn`, `sinceLast` seconds after
+    // the look before.
+    void PlanOn(const std::vector<engine::Vec2>& balls, float turn, float sinceLast);
+    // The turn to lead the maze to, moved on by the plan's spin for dt.
+    float Goal(float dt) {
+        _goal += _spin * dt;
+        return _goal;
+    }
+
     // Way out in grid cells from a point of the maze's plane, -1 for walls
     // (tests, pictures).
     int DistanceAt(engine::Vec2 local) const;
@@ -35,6 +48,8 @@ private:
         float d;  // way out when seen
     };
     void Observe(const Maze& maze, float dt);
+    void Take(std::vector<Body>&& bodies);
+    void Decide(float current);
     void Plan(float current, float target);
     void WatchRear(float dt);
     float Progress(float current, float turn, float spin) const;
@@ -44,11 +59,12 @@ private:
     CorridorMap _map;
     const Maze* _maze = nullptr;
     std::unordered_map<const Ball*, engine::Vec2> _seen;  // last positions
-    std::vector<Body> _bodies;  // the balls still inside, farthest from the exit first
-    std::vector<Body> _rear;    // the last few
-    std::vector<Body> _cloud;   // a sample of all
-    float _rearBest = 1e30f;    // the rear's shortest way out so far
-    float _stalled = 0;         // seconds since it last shrank
+    std::vector<engine::Vec2> _seenPoints;  // the last look's, when playing from looks
+    std::vector<Body> _bodies;              // the balls still inside, farthest from the exit first
+    std::vector<Body> _rear;                // the last few
+    std::vector<Body> _cloud;               // a sample of all
+    float _rearBest = 1e30f;                // the rear's shortest way out so far
+    float _stalled = 0;                     // seconds since it last shrank
     bool _servingCloud = false;
     float _goal = 0;  // the turn the maze is led to
     float _spin = 0;  // how fast the goal moves on, degrees a second

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "game/LevelMgr.h"
 #include "session/PanelOpener.h"
+#include "session/SolverRegistry.h"
 #include "storage/StoredValues.h"
 
 namespace {
@@ -91,6 +93,23 @@ const std::vector<Conflict>& Conflicts() {
     return conflicts;
 }
 
+const char* SolverHelp() {
+    static const std::string help = [] {
+        std::string h = "solver of --level and --sweep:";
+        for (const SolverInfo& s : Solvers())
+            h += std::string(" ") + s.name + " (" + s.help + ")" +
+                 (&s == &Solvers().back() ? "" : ",");
+        return h;
+    }();
+    return help.c_str();
+}
+
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--help", nullptr, "list the flags and exit",
@@ -166,12 +185,29 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) {
              return FloatIn(v, o.sweepLimit, 0, 36000) && o.sweepLimit > 0;
          }},
-        {"--solver", "realtime|search",
-         "solver of --level and --sweep: the real-time one (default) or the one that plays "
-         "ahead in copies of the game",
+        {"--solver", "NAME", SolverHelp(),
+         [](Options& o, const std::string& v) { return (o.solver = v), FindSolver(v) != nullptr; }},
+        {"--reaction", "SECONDS",
+         "--solver person: how long after a look it acts, 0 to 2 (default 0.25)",
+         [](Options& o, const std::string& v) { return FloatIn(v, o.person.reaction, 0, 2); }},
+        {"--finger-speed", "DEG/S",
+         "--solver person: the fastest turn its drag asks, 30 to 3000 degrees a second (default "
+         "540)",
          [](Options& o, const std::string& v) {
-             return (o.solver = v), v == "realtime" || v == "search";
+             return FloatIn(v, o.person.fingerSpeed, 30, 3000);
          }},
+        {"--lifts", "A-B",
+         "--solver person: lifts its finger for a tenth of a second every A to B seconds, 0 to "
+         "600 (default 1-2; 0-0: never)",
+         [](Options& o, const std::string& v) {
+             int a = 0, b = 0;
+             if (!PairIn(v, '-', a, b, 0, 600) || b < a || (a == 0) != (b == 0)) return false;
+             o.person.liftFrom = static_cast<float>(a);
+             o.person.liftTo = static_cast<float>(b);
+             return true;
+         }},
+        {"--lift-seed", "N", "--solver person: seed of its lifts (default 1)",
+         [](Options& o, const std::string& v) { return ParseInt(v, o.person.seed); }},
         {"--record", "FILE", "write a replay of this run (window, headless, --level) to FILE",
          [](Options& o, const std::string& v) { return (o.record = v), !v.empty(); }},
         {"--replay", "FILE",
@@ -190,6 +226,14 @@ const std::vector<Flag>& Flags() {
 }
 
 }  // namespace
+
+std::vector<std::string> PersonArgs(const Options& o) {
+    const PersonLimits& p = o.person;
+    return {"--reaction",     Number(p.reaction),
+            "--finger-speed", Number(p.fingerSpeed),
+            "--lifts",        Number(p.liftFrom) + "-" + Number(p.liftTo),
+            "--lift-seed",    std::to_string(p.seed)};
+}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
@@ -234,8 +278,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "bad value for --sublevel: a boss level has sub-levels 0 and 1";
         return r;
     }
-    if (r.options.solver == "search" && r.options.level < 0 && r.options.sweepFrom < 0) {
-        r.error = "--solver search plays one maze (--level) or a sweep (--sweep)";
+    if (const SolverInfo* solver = FindSolver(r.options.solver);
+        solver && solver->oneMazeOnly && r.options.level < 0 && r.options.sweepFrom < 0) {
+        r.error = "--solver " + r.options.solver + " plays one maze (--level) or a sweep (--sweep)";
         return r;
     }
     return r;

@@ -4,6 +4,14 @@
 #include <string>
 #include <vector>
 
+// What a person-like player can do (--solver person).
+struct PersonLimits {
+    float reaction = 0.25f;          // seconds from a look to acting on it
+    float fingerSpeed = 540;         // degrees a second its drag asks at most
+    float liftFrom = 1, liftTo = 2;  // seconds between lifts of the finger (0: none)
+    int seed = 1;                    // of the lifts
+};
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -24,7 +32,8 @@ struct Options {
     int sweepFrom = -1, sweepTo = -1;  // --sweep A-B
     int jobs = 6;
     float sweepLimit = 300;
-    std::string solver = "realtime";  // or "search": plays ahead in copies of the game
+    std::string solver = "realtime";  // a name of SolverRegistry
+    PersonLimits person;
     std::string ads = "ready";
     std::string adOutcome = "watched";
     std::string drawMaze;
@@ -45,4 +54,6 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// The person's limits as flags, for a sweep's workers.
+std::vector<std::string> PersonArgs(const Options& o);
 std::string HelpText();

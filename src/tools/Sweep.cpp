@@ -2,9 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,14 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <regex>
 
 #include "game/LevelMgr.h"
 #include "maze/LevelShape.h"
+#include "session/ChildProcess.h"
 #include "session/Options.h"
+#include "session/SolverRegistry.h"
 #include "session/StopSignal.h"
 
 namespace {
@@ -46,19 +44,8 @@ struct Worker {
 // one that takes them in wall-clock time, plus this for its start-up, is
 // stuck (or stopped) and is ended.
 constexpr double kStartupSeconds = 10;
-// The search solver plays every game second many times over in its copies
-// (about two dozen), so its workers take several wall-clock seconds a game
-// second and get a limit that many times longer.
-constexpr double kSearchWallFactor = 30;
 // How long workers asked to stop get before they are killed.
 constexpr std::chrono::seconds kStopGrace{2};
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    const double m = v[(v.size() - 1) / 2];
-    return std::isinf(m) ? -1 : m;
-}
 
 std::string Seconds(double s) {
     if (s < 0) return "never";
@@ -83,45 +70,34 @@ Worker Start(const std::string& program, const Job& job, const Options& o) {
         "--level",    std::to_string(job.level),
         "--sublevel", std::to_string(job.sublevel),
         "--frames",   std::to_string(static_cast<long>(o.sweepLimit * 60 + 0.5))};
+    const SolverInfo* solver = FindSolver(o.solver);
+    if (solver && o.solver != Solvers().front().name)
+        args.insert(args.end(), {"--solver", o.solver});
     // A searching worker plays its copies one at a time: the workers
     // already fill the jobs.
-    if (o.solver != "realtime") args.insert(args.end(), {"--solver", o.solver, "--jobs", "1"});
+    if (solver && solver->forks) args.insert(args.end(), {"--jobs", "1"});
+    if (solver && solver->touch)
+        for (std::string& a : PersonArgs(o)) args.push_back(std::move(a));
     if (o.cohort) {
         args.push_back("--cohort");
         args.push_back(*o.cohort);
     }
     if (!o.keepReplays.empty()) {
         args.push_back("--record");
-        args.push_back(o.keepReplays + "/" + std::to_string(job.level) + "-" +
-                       std::to_string(job.sublevel) + ".replay");
+        args.push_back(ReplayPath(o, job.level, job.sublevel));
     }
-    int fds[2];
     Worker w;
     w.job = job;
-    if (pipe(fds) != 0) return w;
-    const pid_t pid = fork();
-    if (pid == 0) {
-#ifdef __linux__
-        // A sweep that dies takes its workers with it.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-#endif
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
+    // A sweep that dies takes its workers with it.
+    const ChildProcess child = StartChild(SIGTERM, true, [&args](int) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return w;
-    }
-    w.pid = pid;
-    w.fd = fds[0];
+    });
+    if (!child.started()) return w;
+    w.pid = child.pid;
+    w.fd = child.fd;
     w.started = SteadyClock::now();
     return w;
 }
@@ -175,7 +151,58 @@ MazeResult Finish(Worker& w) {
     return r;
 }
 
+// A replay is a maze's proof; one in which a ball went through a wall
+// proves nothing and is set aside under another name.
+void SetAsideLeakedProof(const Options& o, const MazeResult& r) {
+    if (r.crashed || r.leaked == 0) return;
+    const std::string path = ReplayPath(o, r.level, r.sublevel);
+    std::error_code ignored;
+    std::filesystem::rename(path, path.substr(0, path.size() - 7) + ".leaked.replay", ignored);
+}
+
 }  // namespace
+
+MazeQueue::MazeQueue(int from, int to) : _from(from), _to(to) {
+    _level = FirstBoss();
+    if (_level > _to) StartOrdinary();
+}
+
+int MazeQueue::FirstBoss() const { return (_from + 9) / 10 * 10; }
+
+void MazeQueue::StartOrdinary() {
+    _bosses = false;
+    _level = _from;
+    if (LevelMgr::IsBoss(_level)) ++_level;
+}
+
+long long MazeQueue::total() const {
+    const long long levels = static_cast<long long>(_to) - _from + 1;
+    const long long bosses = _to >= FirstBoss() ? (_to - FirstBoss()) / 10 + 1 : 0;
+    return bosses * LevelShape::Of(10).subLevelsCnt +
+           (levels - bosses) * LevelShape::Of(1).subLevelsCnt;
+}
+
+MazeQueue::Maze MazeQueue::Next() {
+    const Maze m{_level, _sublevel};
+    if (++_sublevel < LevelShape::Of(_level).subLevelsCnt) return m;
+    _sublevel = 0;
+    if (_bosses) {
+        _level += 10;
+        if (_level > _to) StartOrdinary();
+    } else if (++_level <= _to && LevelMgr::IsBoss(_level)) {
+        ++_level;
+    }
+    return m;
+}
+
+double WorkerWallLimit(const Options& o) {
+    const SolverInfo* solver = FindSolver(o.solver);
+    return o.sweepLimit * (solver ? solver->wallFactor : 1) + kStartupSeconds;
+}
+
+std::string ReplayPath(const Options& o, int level, int sublevel) {
+    return o.keepReplays + "/" + std::to_string(level) + "-" + std::to_string(sublevel) + ".replay";
+}
 
 std::optional<MazeResult> ParseMazeLine(const std::string& output) {
     static const std::regex line(
@@ -197,33 +224,49 @@ bool DrainedWithin(const MazeResult& r, double seconds) {
     return !r.crashed && r.out >= r.balls - 2 && r.seconds <= seconds;
 }
 
-SweepSummary Summarise(const std::vector<MazeResult>& results) {
-    SweepSummary s;
-    std::vector<double> boss, nonBoss;
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    for (const MazeResult& r : results) {
-        ++s.mazes;
-        s.crashed += r.crashed;
-        s.leaks += r.leaked;
-        s.within60 += DrainedWithin(r, 60);
-        s.within120 += DrainedWithin(r, 120);
-        s.within300 += DrainedWithin(r, 300);
-        const bool drained = DrainedWithin(r, kNever);
-        s.never += !drained;
-        const double t = drained ? r.seconds : kNever;
-        if (LevelMgr::IsBoss(r.level)) {
-            ++s.boss;
-            s.bossWithin180 += DrainedWithin(r, 180);
-            boss.push_back(t);
-        } else {
-            ++s.nonBoss;
-            s.nonBossWithin60 += DrainedWithin(r, 60);
-            nonBoss.push_back(t);
-        }
+void SweepTally::Add(const MazeResult& r) {
+    ++_s.mazes;
+    _s.crashed += r.crashed;
+    _s.leaks += r.leaked;
+    _s.within60 += DrainedWithin(r, 60);
+    _s.within120 += DrainedWithin(r, 120);
+    _s.within300 += DrainedWithin(r, 300);
+    const bool drained = DrainedWithin(r, std::numeric_limits<double>::infinity());
+    _s.never += !drained;
+    const double t = drained ? r.seconds : std::numeric_limits<double>::infinity();
+    if (LevelMgr::IsBoss(r.level)) {
+        ++_s.boss;
+        _s.bossWithin180 += DrainedWithin(r, 180);
+        ++_boss[t];
+    } else {
+        ++_s.nonBoss;
+        _s.nonBossWithin60 += DrainedWithin(r, 60);
+        ++_nonBoss[t];
     }
-    s.medianBoss = Median(boss);
-    s.medianNonBoss = Median(nonBoss);
+}
+
+// The lower middle of the counted times; -1 when that is endless.
+double SweepTally::Median(const std::map<double, long long>& times, long long n) {
+    if (n == 0) return -1;
+    long long k = (n - 1) / 2;
+    for (const auto& [t, count] : times) {
+        if (k < count) return std::isinf(t) ? -1 : t;
+        k -= count;
+    }
+    return -1;
+}
+
+SweepSummary SweepTally::Summary() const {
+    SweepSummary s = _s;
+    s.medianBoss = Median(_boss, s.boss);
+    s.medianNonBoss = Median(_nonBoss, s.nonBoss);
     return s;
+}
+
+SweepSummary Summarise(const std::vector<MazeResult>& results) {
+    SweepTally tally;
+    for (const MazeResult& r : results) tally.Add(r);
+    return tally.Summary();
 }
 
 std::string FormatSummary(const SweepSummary& s) {
@@ -259,24 +302,16 @@ int RunSweep(const Options& o) {
         std::fprintf(stderr, "mazegame: --keep-replays: cannot make %s\n", o.keepReplays.c_str());
         return 2;
     }
-    // Boss mazes take longest: they start first so that none is left alone
-    // at the end.
-    std::deque<Job> queue;
-    for (int boss = 1; boss >= 0; --boss)
-        for (int level = o.sweepFrom; level <= o.sweepTo; ++level)
-            if (LevelMgr::IsBoss(level) == (boss == 1))
-                for (int s = 0; s < LevelShape::Of(level).subLevelsCnt; ++s)
-                    queue.push_back({level, s});
-    const size_t total = queue.size();
+    MazeQueue queue(o.sweepFrom, o.sweepTo);
+    const long long total = queue.total();
     const std::string program = WorkerProgram();
     const auto t0 = std::chrono::steady_clock::now();
     const bool tty = isatty(STDERR_FILENO);
     std::vector<Worker> running;
-    std::vector<MazeResult> results;
+    SweepTally tally;
+    long long finished = 0;
     std::vector<char> buf(4096);
-    const double wallFactor = o.solver == "search" ? kSearchWallFactor : 1;
-    const auto wallLimit =
-        std::chrono::duration<double>(o.sweepLimit * wallFactor + kStartupSeconds);
+    const auto wallLimit = std::chrono::duration<double>(WorkerWallLimit(o));
     signal(SIGPIPE, SIG_IGN);
     while (!queue.empty() || !running.empty()) {
         if (const int sig = StopRequested()) {
@@ -286,8 +321,8 @@ int RunSweep(const Options& o) {
             return 128 + sig;
         }
         while (!queue.empty() && static_cast<int>(running.size()) < o.jobs) {
-            running.push_back(Start(program, queue.front(), o));
-            queue.pop_front();
+            const MazeQueue::Maze next = queue.Next();
+            running.push_back(Start(program, {next.level, next.sublevel}, o));
         }
         std::vector<pollfd> fds;
         for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
@@ -307,20 +342,23 @@ int RunSweep(const Options& o) {
                     done = true;
             }
             if (!done) continue;
-            results.push_back(Finish(w));
+            const MazeResult r = Finish(w);
             running.erase(running.begin() + static_cast<long>(i));
-            std::printf("%s\n", FormatResult(results.back()).c_str());
+            tally.Add(r);
+            ++finished;
+            std::printf("%s\n", FormatResult(r).c_str());
             std::fflush(stdout);
+            if (!o.keepReplays.empty()) SetAsideLeakedProof(o, r);
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (tty || results.size() % 20 == 0 || results.size() == total)
-                std::fprintf(stderr, "%ssweep: %zu of %zu mazes done, %zu running, %.0f s%s",
-                             tty ? "\r" : "", results.size(), total, running.size(), wall,
+            if (tty || finished % 20 == 0 || finished == total)
+                std::fprintf(stderr, "%ssweep: %lld of %lld mazes done, %zu running, %.0f s%s",
+                             tty ? "\r" : "", finished, total, running.size(), wall,
                              tty ? "  " : "\n");
         }
     }
     if (tty) std::fprintf(stderr, "\n");
-    const SweepSummary s = Summarise(results);
+    const SweepSummary s = tally.Summary();
     std::fputs(FormatSummary(s).c_str(), stdout);
     return s.crashed > 0 ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // The sweep: every sub-level of a range of levels played by the solver, one
 // maze per worker process (the game itself with --level/--sublevel), a line
 // per maze as each finishes and a summary at the end.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,46 @@ struct SweepSummary {
     double medianBoss = -1, medianNonBoss = -1;
 };
 
+// The summary kept as results come, in room that does not grow with the
+// number of mazes (times are counted by their tenth of a second).
+class SweepTally {
+public:
+    void Add(const MazeResult& r);
+    SweepSummary Summary() const;
+
+private:
+    static double Median(const std::map<double, long long>& times, long long n);
+    SweepSummary _s;
+    std::map<double, long long> _boss, _nonBoss;  // time (inf: never) -> mazes
+};
+
 SweepSummary Summarise(const std::vector<MazeResult>& results);
+
+// The mazes of levels A-B in the order a sweep plays them, bosses first
+// (they take longest: none is left alone at the end), made one at a time:
+// a range of a hundred million levels holds no list of them.
+class MazeQueue {
+public:
+    struct Maze {
+        int level, sublevel;
+    };
+    MazeQueue(int from, int to);
+    bool empty() const { return !_bosses && _level > _to; }
+    Maze Next();
+    long long total() const;
+
+private:
+    int FirstBoss() const;
+    void StartOrdinary();
+    int _from, _to;
+    bool _bosses = true;
+    int _level = 0, _sublevel = 0;
+};
+
+// Wall-clock seconds a worker may take before it is ended as stuck.
+double WorkerWallLimit(const Options& o);
+// Where --keep-replays keeps a maze's replay.
+std::string ReplayPath(const Options& o, int level, int sublevel);
 std::string FormatSummary(const SweepSummary& s);
 // One line of the table.
 std::string FormatResult(const MazeResult& r);

@@ -129,3 +129,18 @@ TEST(ReplayRun, CohortMazesPlayTheSameInTwoProcesses) {
         EXPECT_EQ(a.out, b.out) << c[0] << " " << c[1];
     }
 }
+
+// A person's maze is a proof like any other: its finger on the touch path is
+// kept in the replay and plays back the same, in another process too.
+TEST(ReplayRun, APersonsMazePlaysBackFromItsFinger) {
+    const std::string file = testing_support::FreshPath("person.replay");
+    const GameOutput recorded = RunGame(
+        "--headless --level 4 --sublevel 2 --frames 900 --solver person --lift-seed 5 --record " +
+        file);
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    ASSERT_NE(recorded.out.find("out=100"), std::string::npos) << recorded.out;
+    const GameOutput played = RunGame("--headless --replay " + file);
+    EXPECT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find("checkpoints the same"), std::string::npos) << played.out;
+    EXPECT_EQ(played.out.find("diverge"), std::string::npos) << played.out;
+}

@@ -6,8 +6,10 @@
 #include "autoplay/CorridorMap.h"
 #include "autoplay/LeakWatch.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFactory.h"
+#include "maze/BallPhysics.h"
 #include "maze/MazeFixture.h"
 
 using engine::Vec2;
@@ -109,4 +111,74 @@ TEST(LeakWatch, CountsBallsThroughAGuidePieceOnlyOnceItIsSolid) {
         observe(c.after);
         EXPECT_EQ(watch.leaks(), c.leaks);
     }
+}
+
+// The middle guide pieces of the ring and of the square mazes are walls of
+// the map once solid, as the pool's guide pieces are.
+TEST(CorridorMap, BothMiddleGuidePiecesCloseTheWayOnceSolid) {
+    for (bool square : {false, true}) {
+        SCOPED_TRACE(square ? "square" : "ring");
+        MazeFixture f;
+        Ring(*f.maze);
+        FollowPart* middle =
+            square ? f.maze->squareMiddleFollowPart : f.maze->circleMiddleFollowPart;
+        middle->gameObject()->AddComponent<engine::BoxCollider>();
+        middle->colliderPart = middle->gameObject();
+        middle->Init();
+        PlaceInGap(middle, {3, 1, 5});
+        CorridorMap map;
+        map.Build(*f.maze);
+        EXPECT_TRUE(map.Open(map.Cell({0, 0})));
+        middle->Enable();
+        EXPECT_TRUE(map.Refresh(*f.maze));
+        EXPECT_TRUE(map.Wall(map.Cell(kGap)));
+        EXPECT_FALSE(map.Open(map.Cell({0, 0})));
+    }
+}
+
+// A cap as the builders make it: the game's capsule of radius 0.5 scaled by
+// the wall's depth. The map grows it by its scale and a ball's radius.
+TEST(CorridorMap, ACapIsAsWideAsItsScale) {
+    for (float depth : {1.0f, 2.0f}) {
+        SCOPED_TRACE(depth);
+        MazeFixture f;
+        Ring(*f.maze);
+        IPoolable* cap = f.maze->cylindersParts->GetPart();
+        cap->transform()->SetLocalEulerAngles({90, 0, 0});
+        auto* c = cap->gameObject()->AddComponent<engine::CapsuleCollider>();
+        c->radius = 0.5f;
+        c->height = 2;
+        c->direction = 1;
+        cap->transform()->SetLocalPosition({0, 0, 0});
+        cap->transform()->SetLocalScale({depth, 2.5f, depth});
+        CorridorMap map;
+        map.Build(*f.maze);
+        // The wall reaches the cap's radius and a ball's beyond its centre.
+        const float reach = 0.5f * depth + ball_physics::kRadius;
+        EXPECT_TRUE(map.Wall(map.Cell({reach - 0.3f, 0})));
+        EXPECT_FALSE(map.Wall(map.Cell({reach + 0.3f, 0})));
+    }
+}
+
+// A ball shut in by a solid guide piece is let out when the piece turns back
+// into a trigger: rolling out then is no leak.
+TEST(LeakWatch, ABallShutInIsFreeOnceTheWayOpensAgain) {
+    MazeFixture f;
+    Ring(*f.maze);
+    FollowPart* guide = GuideInGap(f);
+    guide->Enable();
+    LeakWatch watch;
+    watch.Reset(*f.maze);
+    int ball = 0;
+    const Vec2 inside = kGap * 0.5f, beyond = kGap * 1.6f;
+    for (int i = 0; i <= 20; ++i) {
+        watch.Observe(*f.maze);
+        watch.Observe(&ball, Vec3(inside * (1 - i / 40.0f), 0));
+    }
+    guide->ReInit();
+    for (int i = 0; i <= 40; ++i) {
+        watch.Observe(*f.maze);
+        watch.Observe(&ball, Vec3(inside + (beyond - inside) * (i / 40.0f), 0));
+    }
+    EXPECT_EQ(watch.leaks(), 0);
 }

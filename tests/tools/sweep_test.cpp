@@ -8,11 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "session/Options.h"
 
 namespace {
 
@@ -179,13 +184,21 @@ std::vector<pid_t> Pids(const fs::path& dir) {
 
 // SIGTERM or SIGINT to the sweep ends every worker it started, at once, and
 // the sweep's status says which signal it was.
+// A worker that does not heed the signal is killed after a moment's grace.
 TEST(Sweep, AStopSignalEndsTheSweepAndEveryWorker) {
-    for (const int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(sig);
+    struct Case {
+        int sig;
+        const char* worker;
+    };
+    const Case cases[] = {{SIGTERM, "exec sleep 600\n"},
+                          {SIGINT, "exec sleep 600\n"},
+                          {SIGTERM, "trap '' TERM\nwhile :; do sleep 1; done\n"}};
+    for (const auto& [sig, script] : cases) {
+        SCOPED_TRACE(script);
         const fs::path dir = fs::temp_directory_path() /
                              ("sweep-stop-" + std::to_string(getpid()) + "-" + std::to_string(sig));
         fs::remove_all(dir);
-        const fs::path worker = FakeWorker(dir, "exec sleep 600\n");
+        const fs::path worker = FakeWorker(dir, script);
         const pid_t sweep = fork();
         if (sweep == 0) {
             setenv("MAZEGAME_SWEEP_WORKER", worker.c_str(), 1);
@@ -200,7 +213,15 @@ TEST(Sweep, AStopSignalEndsTheSweepAndEveryWorker) {
         const auto sent = std::chrono::steady_clock::now();
         kill(sweep, sig);
         int status = 0;
-        waitpid(sweep, &status, 0);
+        // A sweep that hangs on its worker is ended here, and fails.
+        while (waitpid(sweep, &status, WNOHANG) == 0 &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(10))
+            usleep(10'000);
+        if (std::chrono::steady_clock::now() - sent >= std::chrono::seconds(10)) {
+            kill(sweep, SIGKILL);
+            waitpid(sweep, &status, 0);
+            for (const pid_t p : Pids(dir)) kill(p, SIGKILL);
+        }
         EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
@@ -237,5 +258,92 @@ TEST(Sweep, AWorkerThatStallsIsEndedAtItsWallClockLimit) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("summary: mazes=3"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
+// A searching worker plays every game second many times over and gets that
+// many more wall-clock seconds; the others get the simulated time itself.
+TEST(Sweep, AWorkersWallClockLimitFollowsItsSolver) {
+    struct Case {
+        const char* solver;
+        float limit;
+        double wall;
+    };
+    const Case cases[] = {
+        {"realtime", 300, 310}, {"search", 300, 9010}, {"search", 0.5f, 25}, {"person", 300, 310}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.solver);
+        Options o;
+        o.solver = c.solver;
+        o.sweepLimit = c.limit;
+        EXPECT_DOUBLE_EQ(WorkerWallLimit(o), c.wall);
+    }
+}
+
+// The mazes of a range come one at a time, bosses first, each once.
+TEST(Sweep, TheQueueHoldsNoListOfItsMazes) {
+    MazeQueue q(8, 21);
+    std::vector<std::pair<int, int>> order;
+    while (!q.empty()) {
+        const MazeQueue::Maze m = q.Next();
+        order.push_back({m.level, m.sublevel});
+    }
+    const std::vector<std::pair<int, int>> bosses = {{10, 0}, {10, 1}, {20, 0}, {20, 1}};
+    ASSERT_EQ(static_cast<long long>(order.size()), MazeQueue(8, 21).total());
+    const std::vector<std::pair<int, int>> first(order.begin(), order.begin() + 4);
+    EXPECT_EQ(first, bosses);
+    EXPECT_EQ(order[4], std::make_pair(8, 0));
+    EXPECT_EQ(order.back(), std::make_pair(21, 2));
+    EXPECT_EQ(order.size(), 4u + 12u * 3u);
+    EXPECT_EQ(MazeQueue(1, 100000000).total(), 10000000LL * 2 + 90000000LL * 3);
+}
+
+// A range of a hundred million levels under a small memory limit plays its
+// first mazes and stops on SIGTERM within two seconds.
+TEST(Sweep, AHugeRangeRunsInLittleMemoryAndStopsAtOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("sweep-huge-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path log = dir / "out.txt";
+    const pid_t sweep = fork();
+    if (sweep == 0) {
+        freopen(log.c_str(), "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl("/bin/sh", "sh", "-c",
+              (std::string("ulimit -v 1000000; exec ") + MAZEGAME_BIN +
+               " --sweep 1-100000000 --jobs 2 --limit 3")
+                  .c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto lines = [&log] {
+        std::ifstream in(log);
+        const std::string out((std::istreambuf_iterator<char>(in)), {});
+        return out;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const auto count = [&lines] {
+        const std::string out = lines();
+        return std::count(out.begin(), out.end(), '\n');
+    };
+    while (count() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        usleep(50'000);
+    const std::string played = lines();
+    const auto sent = std::chrono::steady_clock::now();
+    kill(sweep, SIGTERM);
+    int status = 0;
+    while (waitpid(sweep, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(10))
+        usleep(10'000);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    if (took >= std::chrono::seconds(10)) {
+        kill(sweep, SIGKILL);
+        waitpid(sweep, &status, 0);
+    }
+    EXPECT_NE(played.find("level  10 sublevel"), std::string::npos) << played;
+    EXPECT_EQ(played.find("crashed"), std::string::npos) << played;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     fs::remove_all(dir);
 }
