@@ -177,11 +177,13 @@ Look ScreenView::See(double time) const {
                 panes.push_back(rt);
         }
     }
-    for (const auto& [press, drawnOver] : presses)
+    for (const auto& [press, drawnOver] : presses) {
+        const Vec2 at = press.at;
         if (std::none_of(
                 panes.begin() + static_cast<long>(drawnOver), panes.end(),
-                [&](const engine::RectTransform* rt) { return rt->ContainsScreenPoint(press.at); }))
+                [&](const engine::RectTransform* rt) { return rt->ContainsScreenPoint(at); }))
             look.presses.push_back(press);
+    }
 
     struct Seen {
         Vec2 pixel;
