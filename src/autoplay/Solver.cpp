@@ -56,23 +56,18 @@ float Wrap(float degrees) { return engine::SignedDegrees(degrees); }
 }  // namespace
 
 void Solver::Reset(const Maze& maze) {
-    _maze = &maze;
     _map.Build(maze);
-    _seen.clear();
-    _seenPoints.clear();
-    _bodies.clear();
-    _goal = maze.targetRotation();
-    _spin = 0;
-    _rearBest = 1e30f;
-    _stalled = 0;
-    _servingCloud = false;
-    _sincePlan = 1e9f;
-    _plans = 0;
+    Begin(&maze, maze.targetRotation());
 }
 
 void Solver::Reset(const CorridorMap& walls, float turn) {
-    _maze = nullptr;
     _map = walls;
+    Begin(nullptr, turn);
+}
+
+// A new maze: nothing seen, no plan, the goal where the maze stands.
+void Solver::Begin(const Maze* maze, float turn) {
+    _maze = maze;
     _seen.clear();
     _seenPoints.clear();
     _bodies.clear();

@@ -43,6 +43,7 @@ public:
     bool ready() const { return !_map.empty(); }
 
 private:
+    void Begin(const Maze* maze, float turn);
     struct Body {
         engine::Vec2 p, v;
         float d;  // way out when seen

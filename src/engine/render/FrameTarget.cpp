@@ -81,21 +81,24 @@ void FrameTarget::ResolveTo(GLuint destination, int dw, int dh) {
 void FrameTarget::ScaleTo(GLuint destination, int dw, int dh) {
     // A multisampled frame resolves at its own size first: a blit may not
     // resolve and scale at once.
-    GLuint source = _fbo;
-    if (_samples > 1) {
-        MakeReadCopy();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _readFbo);
-        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        DiscardAttachments(GL_READ_FRAMEBUFFER, false, true, true);
-        source = _readFbo;
-    }
+    const GLuint source = Resolved();
+    // The multisampled picture is not needed once resolved.
+    if (source != _fbo) DiscardAttachments(GL_READ_FRAMEBUFFER, false, true, true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     DiscardAttachments(GL_READ_FRAMEBUFFER, false, true, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint FrameTarget::Resolved() {
+    if (_samples <= 1) return _fbo;
+    MakeReadCopy();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _readFbo);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    return _readFbo;
 }
 
 void FrameTarget::MakeReadCopy() {
@@ -110,15 +113,7 @@ void FrameTarget::MakeReadCopy() {
 }
 
 std::vector<std::uint8_t> FrameTarget::ReadPixels() {
-    GLuint source = _fbo;
-    if (_samples > 1) {
-        MakeReadCopy();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _readFbo);
-        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        source = _readFbo;
-    }
+    const GLuint source = Resolved();
     std::vector<std::uint8_t> px(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -44,6 +44,8 @@ public:
 private:
     bool Make();
     void Release();
+    // The single-sampled picture: the frame's own, or its resolved copy.
+    GLuint Resolved();
     void MakeReadCopy();
 
     int _width = 0, _height = 0, _samples = 1;
