@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/StoreLocker.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -325,28 +327,14 @@ TEST(Flags, AStoreLockedPastTheEndOfARunEndsOnATrueLastLineAndStatusOne) {
     const fs::path dir = FreshDir();
     const std::string store = (dir / "prefs.db").string();
     ASSERT_EQ(RunGame("--headless --frames 10 --prefs " + store, dir).status, 0);
-    int held[2], done[2];
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t locker = fork();
-    if (locker == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(store.c_str(), &db);
-        sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
-        char b;
-        if (write(held[1], "h", 1) != 1 || read(done[0], &b, 1) != 1) _exit(1);
-        _exit(0);
-    }
-    char b;
-    ASSERT_EQ(read(held[0], &b, 1), 1);
+    testing_support::StoreLocker locker(store, "BEGIN EXCLUSIVE;");
+    ASSERT_TRUE(locker.Held());
     const GameRun r = RunGame("--headless --levels 1-1 --frames 60 --prefs " + store, dir);
-    ASSERT_EQ(write(done[1], "d", 1), 1);
-    waitpid(locker, nullptr, 0);
+    ASSERT_TRUE(locker.Release());
     EXPECT_EQ(r.status, 1) << r.err;
     const auto last = r.err.rfind('\n', r.err.size() - 2);
     EXPECT_EQ(r.err.substr(last == std::string::npos ? 0 : last + 1)
                   .rfind("preferences: this session's progress could not be saved: " + store, 0),
               0u)
         << r.err;
-    for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
 }

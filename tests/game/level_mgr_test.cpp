@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/LevelMgr.h"
 #include "storage/LongValue.h"
+#include "support/StoreLocker.h"
 #include "support/TempFile.h"
 
 using namespace engine;
@@ -102,32 +103,18 @@ TEST_F(LevelMgrTest, IncLevelStoresTheLevelAndItsPassedLevelInOneCommit) {
     const std::string path = testing_support::FreshPath("prefs.db");
     Preferences::Open(path);
     Make();
-    int held[2], go[2];
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t locker = fork();
-    if (locker == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
-        char b;
-        if (write(held[1], "h", 1) != 1 || read(go[0], &b, 1) != 1) _exit(1);
-        _exit(0);
-    }
-    char b;
-    ASSERT_EQ(read(held[0], &b, 1), 1);
+    testing_support::StoreLocker locker(path, "BEGIN IMMEDIATE;");
+    ASSERT_TRUE(locker.Held());
     testing::internal::CaptureStderr();
     lm->IncLevel();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Preferences::FailedWrites(), 1) << "one commit for both";
-    ASSERT_EQ(write(go[1], "g", 1), 1);
-    waitpid(locker, nullptr, 0);
+    ASSERT_TRUE(locker.Release());
     testing::internal::CaptureStderr();
     Preferences::Open(path);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Preferences::ReadInt("Level", 0), 2);
     EXPECT_EQ(Preferences::ReadInt("MaxPassedLevel", 0), 1);
-    for (int fd : {held[0], held[1], go[0], go[1]}) close(fd);
 }
 
 // Commits in a store's write-ahead log since it last started over: each

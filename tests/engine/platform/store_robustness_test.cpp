@@ -24,6 +24,7 @@
 #include "engine/platform/Preferences.h"
 #include "storage/LongValue.h"
 #include "storage/StoredValues.h"
+#include "support/StoreLocker.h"
 
 using engine::Preferences;
 namespace fs = std::filesystem;
@@ -853,27 +854,14 @@ TEST_F(Store, ProgressNotSavedByTheEndIsTheLastLine) {
         for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
         GoodStore(path);
         if (!c.lockedAtStart) Preferences::Open(path);
-        int held[2], done[2];
-        ASSERT_EQ(pipe(held), 0);
-        ASSERT_EQ(pipe(done), 0);
-        const pid_t locker = fork();
-        if (locker == 0) {
-            sqlite3* db = nullptr;
-            sqlite3_open(path.c_str(), &db);
-            sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
-            char b;
-            if (write(held[1], "h", 1) != 1 || read(done[0], &b, 1) != 1) _exit(1);
-            _exit(0);
-        }
-        char b;
-        ASSERT_EQ(read(held[0], &b, 1), 1);
+        testing_support::StoreLocker locker(path, "BEGIN EXCLUSIVE;");
+        ASSERT_TRUE(locker.Held());
         testing::internal::CaptureStderr();
         if (c.lockedAtStart) Preferences::Open(path);
         PlayFrames(200, 4);
         const bool saved = Preferences::Close();
         const std::string said = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(write(done[1], "d", 1), 1);
-        waitpid(locker, nullptr, 0);
+        ASSERT_TRUE(locker.Release());
         EXPECT_FALSE(saved);
         const auto last = said.rfind('\n', said.size() - 2);
         EXPECT_EQ(said.substr(last == std::string::npos ? 0 : last + 1)
@@ -881,7 +869,6 @@ TEST_F(Store, ProgressNotSavedByTheEndIsTheLastLine) {
                   0u)
             << said;
         EXPECT_EQ(said.find("saving works again"), std::string::npos) << said;
-        for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
     }
 }
 
@@ -920,26 +907,13 @@ TEST_F(Store, AStoreLockedAtOpenThatRefusesWritesIsMovedAsideOnceFree) {
                                   : "") +
                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL "
                       "CHECK(value<3)); INSERT INTO prefs VALUES('Level', 2);");
-        int held[2], done[2];
-        ASSERT_EQ(pipe(held), 0);
-        ASSERT_EQ(pipe(done), 0);
-        const pid_t locker = fork();
-        if (locker == 0) {
-            sqlite3* db = nullptr;
-            sqlite3_open(path.c_str(), &db);
-            sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
-            char b;
-            if (write(held[1], "h", 1) != 1 || read(done[0], &b, 1) != 1) _exit(1);
-            _exit(0);
-        }
-        char b;
-        ASSERT_EQ(read(held[0], &b, 1), 1);
+        testing_support::StoreLocker locker(path, "BEGIN IMMEDIATE;");
+        ASSERT_TRUE(locker.Held());
         testing::internal::CaptureStderr();
         Preferences::Open(path);
         EXPECT_EQ(storage::StoredLevel(), 2) << "the progress is read";
         int level = PlayFrames(100, 2);
-        ASSERT_EQ(write(done[1], "d", 1), 1);
-        waitpid(locker, nullptr, 0);
+        ASSERT_TRUE(locker.Release());
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         level = PlayFrames(100, level);
         const std::string said = testing::internal::GetCapturedStderr();
@@ -953,6 +927,5 @@ TEST_F(Store, AStoreLockedAtOpenThatRefusesWritesIsMovedAsideOnceFree) {
         Preferences::Open(path);
         EXPECT_EQ(storage::StoredLevel(), level) << "reached = stored";
         EXPECT_EQ(storage::StoredBestScore(), 1000 + 100);
-        for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
     }
 }
